@@ -1,0 +1,141 @@
+// Drawing primitives. Only solid horizontal runs and ClearScreen reach the
+// back-end as whole runs; everything else goes pixel by pixel through
+// SetPixel, which does the clipping.
+#include "draw.h"
+#include "screen_text.h"
+#include "text.h"
+#include "../keypad/keypad.h"
+#include "../lcd_backend.h"
+#include <cstddef>
+
+const uint32_t DefaultPalette[16] = {
+    224 + 256 * 224 + 65536 * 224,   // 0 background, light grey
+    0,                               // 1 ink, black
+    255,                             // 2 red
+    256 * 128,                       // 3 green
+    65536 * 255,                     // 4 blue
+    255 + 65536 * 255,               // 5 magenta
+    255 + 256 * 255,                 // 6 yellow
+    256 * 255 + 65536 * 255,         // 7 cyan
+    255 + 256 * 255 + 65536 * 255,   // 8 white
+    0,                               // 9 black
+    64 + 256 * 64 + 65536 * 64,      // 10 dark grey
+    128 + 256 * 128 + 65536 * 128,   // 11 grey
+    128 + 256 * 128 + 65536 * 128,   // 12 grey
+    255,                             // 13 red
+    256 * 128,                       // 14 green
+    65536 * 255,                     // 15 blue
+};
+
+void SetPixel(int32_t x, int32_t y, uint32_t colour) {
+    if (x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight || colour > 15) return;
+    LcdWritePixel(x, y, colour, 0);
+}
+
+uint32_t GetPixel(int32_t x, int32_t y) { return LcdReadPixel(x, y, 0); }
+
+void DrawHLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
+    if (length <= 0 || x >= LcdWidth) return;
+    if (x + length > LcdWidth) length = LcdWidth - x;
+    if (colour & DottedFlag) {
+        for (int32_t i = 0; i < (length + 1) / 2; ++i) SetPixel(x + 2 * i, y, colour & 0xff);
+        return;
+    }
+    LcdHorizontalRun(x, y, x + length - 1, colour, 0);
+}
+
+void DrawVLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
+    if (x >= LcdWidth || length <= 0) return;
+    if (colour & DottedFlag) {
+        for (int32_t i = 0; i < (length + 1) / 2; ++i) SetPixel(x, y + 2 * i, colour & 0xff);
+        return;
+    }
+    for (int32_t i = 0; i < length; ++i) SetPixel(x, y + i, colour);
+}
+
+void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    for (int32_t i = 0; i < height; ++i) DrawHLine(x, y + i, width, colour);
+    if (width > 0 && height > 0 && colour <= 15) ScreenTextNoteFill(x, y, width, height);
+}
+
+void DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    DrawHLine(x, y, width, colour);
+    DrawHLine(x, y + height - 1, width, colour);
+    DrawVLine(x, y, height, colour);
+    DrawVLine(x + width - 1, y, height, colour);
+}
+
+void InvertRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    for (int32_t cx = x; cx < x + width; ++cx)
+        for (int32_t cy = y; cy < y + height; ++cy)
+            SetPixel(cx, cy, GetPixel(cx, cy) == BackgroundColour ? ForegroundColour : BackgroundColour);
+}
+
+RleHeader ReadRleHeader(const uint8_t* image) {
+    return RleHeader{static_cast<uint32_t>(image[0] | (image[1] << 8)), static_cast<uint32_t>(image[2] | (image[3] << 8)),
+                     image[4], image[5] != 0, image[6], image[7]};
+}
+
+void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
+    if (!image || size < 8) return;
+    RleHeader h = ReadRleHeader(image);
+    if (h.bpp != 1 && h.bpp != 2 && h.bpp != 4 && h.bpp != 8) return;
+    size_t pos = 8;
+    uint8_t palette[256];
+    for (uint32_t i = 0; i < 256; ++i) palette[i] = static_cast<uint8_t>(i);
+    if (h.hasPalette && h.bpp != 8) {
+        uint32_t entries = 1u << h.bpp;
+        if (size < pos + entries) return;
+        for (uint32_t i = 0; i < entries; ++i) palette[i] = image[pos + i];
+        pos += entries;
+    }
+    const uint32_t perByte = 8 / h.bpp;
+    const uint32_t bytesPerRow = (h.width * h.bpp + 7) / 8;
+    const uint32_t valueMask = (1u << h.bpp) - 1;
+    uint32_t count = 0;   // pending run, continues across rows
+    for (uint32_t r = 0; r < h.height; ++r) {
+        for (uint32_t c = 0; c < bytesPerRow; ++c) {
+            if (pos >= size) return;   // data ran out
+            uint8_t value;
+            if (count == 0) {
+                uint8_t b = image[pos];
+                if ((b & h.mask) == h.flag) {
+                    ++pos;
+                    if (pos >= size) return;
+                    count = b & static_cast<uint8_t>(~h.mask);
+                    value = image[pos];
+                    if (count == 0) ++pos;
+                } else {
+                    value = b;
+                    ++pos;
+                }
+            } else {
+                value = image[pos];
+                if (--count == 0) ++pos;
+            }
+            for (uint32_t k = 0; k < perByte; ++k) {
+                uint32_t shift = 8 - h.bpp * (k + 1);
+                uint32_t pixel = (value >> shift) & valueMask;
+                SetPixel(x + static_cast<int32_t>(c * perByte + k), y + static_cast<int32_t>(r), palette[pixel]);
+            }
+        }
+    }
+}
+
+void DrawImage(const uint8_t* image, int32_t x, int32_t y) { DrawImageBounded(image, SIZE_MAX, x, y); }
+
+void ClearScreen() {
+    LcdFillRect(0, 0, LcdWidth - 1, LcdHeight - 1, 0, 0);
+    ScreenTextNoteFill(0, 0, LcdWidth, LcdHeight);
+    ResetBottomAndStatus();
+}
+
+void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue) {
+    if (index > 15) return;
+    LcdSetPaletteEntry(index, (red & 0xff) + 256 * (green & 0xff) + 65536 * (blue & 0xff));
+}
+
+void InitPalette() {
+    for (uint32_t i = 0; i < 16; ++i)
+        SetPaletteEntry(i, DefaultPalette[i] & 0xff, (DefaultPalette[i] >> 8) & 0xff, (DefaultPalette[i] >> 16) & 0xff);
+}

@@ -1,0 +1,15 @@
+// Display start-up at power-on.
+#include "draw.h"
+#include "text.h"
+#include "../host_ops.h"
+#include "../keypad/keypad.h"
+
+void InitDisplay() {
+    HardwareHook(HwPoint::DisplayStart, 1);
+    SelectFont(Font9x11);
+    GotoXY(0, 0);
+    InitPalette();
+    SetNormalColours();
+    ClearScreen();
+    NumericMode = false;   // directly: no status-line redraw here
+}

@@ -1,0 +1,29 @@
+// A record of the texts on the screen, for the headless tool's screen-text
+// output and for tests that assert on what a user would read.
+//
+// Each drawn string is one entry with its box; an entry whose box has since
+// been covered completely by a clear, a fill or another text is dropped.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct ScreenTextEntry {
+    int32_t x, y, w, h;
+    uint32_t font, fg, bg;
+    uint32_t languageSlot;   // the code page the bytes are in
+    std::string bytes;       // as drawn, in the language's code page
+};
+
+size_t ScreenTextCount();
+const ScreenTextEntry& ScreenTextAt(size_t index);
+// The entry's text in UTF-8.
+std::string ScreenTextUtf8(const ScreenTextEntry& entry);
+void ScreenTextClear();
+
+// Called by the text output for every string drawn (bytes as drawn).
+void ScreenTextNoteString(int32_t x, int32_t y, int32_t w, int32_t h, const char* bytes, size_t length);
+// Called by the primitives for every filled area, ClearScreen included.
+void ScreenTextNoteFill(int32_t x, int32_t y, int32_t w, int32_t h);
+// Windows-1252 (any slot but 1) or Windows-1251 (slot 1) bytes to UTF-8.
+std::string CodePageToUtf8(const std::string& bytes, uint32_t languageSlot);

@@ -1,0 +1,173 @@
+// Text output. Glyphs go pixel by pixel through SetPixel, so the screen does
+// all the clipping beyond the two rules of PutChar (a glyph past x 320 parks
+// the cursor there, a line below row 239 draws nothing).
+//
+// Every drawn string becomes one entry of the screen-text record with the
+// box it painted. Single PutChar calls that continue one another (same row,
+// font, colours and language, each starting where the last one ended, the
+// entry not since covered or followed by another) grow one entry, so a field
+// printed character by character reads as one text.
+#include "text.h"
+#include "draw.h"
+#include "font_data.h"
+#include "screen_text.h"
+#include "text_table.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+uint32_t TextCursorX = 0;
+uint32_t TextCursorY = 0;
+uint32_t CurrentFont = Font9x11;
+uint16_t FontHeight = FontHeights[Font9x11];
+uint32_t ForegroundColour = 1;
+uint32_t BackgroundColour = 0;
+
+namespace {
+
+struct CharRun {
+    bool open;
+    int32_t x, y, w;
+    uint32_t font, fg, bg, slot;
+    size_t length;
+    char bytes[64];
+};
+CharRun Run;
+
+const FontData& ActiveFont() { return Fonts[CurrentFont < FontCount ? CurrentFont : uint32_t(Font9x11)]; }
+
+bool UsesCyrillic(uint8_t code) { return code >= CyrillicFirstCode && LanguageSlot() == 1; }
+
+// PutChar without the record: answers the width painted, 0 if dropped.
+uint32_t DrawGlyph(uint8_t code) {
+    const FontData& font = ActiveFont();
+    const bool cyrillic = UsesCyrillic(code);
+    const uint32_t index = cyrillic ? code - CyrillicFirstCode : code;
+    const uint32_t w = cyrillic ? font.cyrillicWidths[index] : font.latinWidths[index];
+    const uint16_t* rows = (cyrillic ? font.cyrillicRows : font.latinRows) + index * font.height;
+    // 64-bit sums: a cursor set far off screen must not wrap back onto it.
+    if (uint64_t(TextCursorX) + w > uint64_t(LcdWidth)) {
+        TextCursorX = LcdWidth;
+        return 0;
+    }
+    if (uint64_t(TextCursorY) + font.height > uint64_t(LcdHeight)) return 0;
+    const auto x = int32_t(TextCursorX);
+    const auto y = int32_t(TextCursorY);
+    for (int32_t r = 0; r < font.height; ++r)
+        for (int32_t c = 0; c < int32_t(w); ++c)
+            SetPixel(x + c, y + r, (rows[r] & (0x8000u >> c)) ? ForegroundColour : BackgroundColour);
+    TextCursorX += w;
+    return w;
+}
+
+// Draws bytes as one string and records what was painted: the characters up
+// to the first one dropped (everything after it is dropped as well).
+void DrawString(const char* bytes, size_t length) {
+    Run.open = false;
+    const auto x = int32_t(TextCursorX);
+    const auto y = int32_t(TextCursorY);
+    int32_t width = 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const uint32_t w = DrawGlyph(uint8_t(bytes[i]));
+        if (w != 0 && drawn == i) {
+            width += int32_t(w);
+            ++drawn;
+        }
+    }
+    ScreenTextNoteString(x, y, width, ActiveFont().height, bytes, drawn);
+}
+
+bool RunEntryIsLast() {
+    if (ScreenTextCount() == 0) return false;
+    const ScreenTextEntry& e = ScreenTextAt(ScreenTextCount() - 1);
+    return e.x == Run.x && e.y == Run.y && e.w == Run.w && e.bytes.size() == Run.length &&
+           std::memcmp(e.bytes.data(), Run.bytes, Run.length) == 0;
+}
+
+bool RunContinuesAt(int32_t x, int32_t y) {
+    return Run.open && Run.x + Run.w == x && Run.y == y && Run.font == CurrentFont && Run.fg == ForegroundColour &&
+           Run.bg == BackgroundColour && Run.slot == LanguageSlot() && Run.length < sizeof Run.bytes &&
+           RunEntryIsLast();
+}
+
+}  // namespace
+
+void SelectFont(uint32_t fontId) {
+    if (fontId >= FontCount) return;   // not a font: keep the current one
+    CurrentFont = fontId;
+    FontHeight = Fonts[fontId].height;
+}
+
+void GotoXY(uint32_t x, uint32_t y) {
+    TextCursorX = x;
+    TextCursorY = y;
+}
+
+void SetNormalColours() {
+    ForegroundColour = 1;
+    BackgroundColour = 0;
+}
+
+void SetInverseColours() {
+    ForegroundColour = 0;
+    BackgroundColour = 1;
+}
+
+uint32_t CharWidth(uint8_t code) {
+    const FontData& font = ActiveFont();
+    return UsesCyrillic(code) ? font.cyrillicWidths[code - CyrillicFirstCode] : font.latinWidths[code];
+}
+
+void PutChar(uint8_t code) {
+    const auto x = int32_t(TextCursorX);
+    const auto y = int32_t(TextCursorY);
+    const uint32_t w = DrawGlyph(code);
+    if (w == 0) return;
+    if (!RunContinuesAt(x, y)) {
+        Run = CharRun{true, x, y, 0, CurrentFont, ForegroundColour, BackgroundColour, LanguageSlot(), 0, {}};
+    }
+    Run.w += int32_t(w);
+    Run.bytes[Run.length++] = char(code);
+    ScreenTextNoteString(Run.x, Run.y, Run.w, ActiveFont().height, Run.bytes, Run.length);
+}
+
+void PutString(const char* text) { DrawString(text, std::strlen(text)); }
+
+uint32_t StringWidth(const char* text) {
+    uint32_t width = 0;
+    for (; *text; ++text) width += CharWidth(uint8_t(*text));
+    return width;
+}
+
+void PutStringRight(const char* text) {
+    const int64_t x = int64_t(TextCursorX) - StringWidth(text);
+    TextCursorX = x < 0 ? 0 : uint32_t(x);
+    PutString(text);
+}
+
+void PutStringCentred(const char* text) {
+    const int64_t x = int64_t(TextCursorX) - StringWidth(text) / 2;
+    TextCursorX = x < 0 ? 0 : uint32_t(x);
+    PutString(text);
+}
+
+int PrintF(const char* format, ...) {
+    char buffer[128];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return 0;
+    // vsnprintf has cut the text at 127 bytes and terminated it.
+    const size_t length = std::strlen(buffer);
+    DrawString(buffer, length);
+    return int(length);
+}
+
+void TextResetForNewRun() {
+    GotoXY(0, 0);
+    SelectFont(Font9x11);
+    SetNormalColours();
+    Run = CharRun{};
+}

@@ -1,0 +1,37 @@
+// Text output on the LcdSurface: four proportional bitmap fonts, a text
+// cursor in pixels and two colours shared by every screen.
+//
+// Glyphs are opaque (set pixels in ForegroundColour, clear ones in
+// BackgroundColour). There is no clipping window but the screen and no line
+// wrapping at this level. Codes 192..255 take their glyph from the Cyrillic
+// extension while the language slot is 1 (RUSSIAN), from the Latin set
+// otherwise.
+#pragma once
+#include <cstdint>
+
+enum FontId : uint32_t { Font6x9 = 0, Font9x10 = 1, Font9x11 = 2, Font14x16 = 3 };
+
+extern uint32_t TextCursorX;
+extern uint32_t TextCursorY;
+extern uint32_t CurrentFont;
+extern uint16_t FontHeight;
+extern uint32_t ForegroundColour;
+extern uint32_t BackgroundColour;
+
+void SelectFont(uint32_t fontId);
+void GotoXY(uint32_t x, uint32_t y);
+void SetNormalColours();    // 1 on 0
+void SetInverseColours();   // 0 on 1
+uint32_t CharWidth(uint8_t code);
+// Consecutive PutChar calls along one line are recorded as one screen text.
+void PutChar(uint8_t code);
+void PutString(const char* text);
+uint32_t StringWidth(const char* text);
+void PutStringRight(const char* text);     // ends at the cursor x
+void PutStringCentred(const char* text);   // centred on the cursor x
+// Formats into a 128-byte buffer (cut at 127 bytes, never past the buffer)
+// and draws it. Returns the number of bytes drawn.
+int PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Resets the text state as at program start.
+void TextResetForNewRun();

@@ -1,0 +1,81 @@
+// Text lookup by (TextId, language slot) in the generated table. Ids outside
+// the three ranges and languages outside 422..427 are not allowed; they read
+// as the empty text and as ENGLISH rather than past the tables.
+#include "text_table.h"
+#include "text.h"
+#include "texts/text_data.h"
+#include <cstring>
+
+static const int32_t StartLanguage = LanguageEnglish;
+const int32_t* CurrentLanguage = &StartLanguage;
+
+void TextTableResetForNewRun() { CurrentLanguage = &StartLanguage; }
+
+uint32_t LanguageSlot() {
+    int32_t slot = *CurrentLanguage - int32_t(LanguageEnglish);
+    return slot >= 0 && slot < int32_t(TextSlotCount) ? uint32_t(slot) : 0;
+}
+
+bool TextIdExists(TextId id) {
+    return id < TextRange0First + TextRange0Count ||
+           (id >= TextRange1First && id < TextRange1First + TextRange1Count) ||
+           (id >= TextRange2First && id < TextRange2First + TextRange2Count);
+}
+
+const char* TextPointer(TextId id) {
+    const TextEntry* entry = nullptr;
+    if (id >= TextRange2First) {
+        if (id - TextRange2First < TextRange2Count) entry = &TextRange2[id - TextRange2First];
+    } else if (id < TextRange1First) {
+        if (id < TextRange0Count) entry = &TextRange0[id];
+    } else if (id - TextRange1First < TextRange1Count) {
+        entry = &TextRange1[id - TextRange1First];
+    }
+    return TextPool + (entry ? (*entry)[LanguageSlot()] : 0);
+}
+
+// Strings are padded to whole 2-byte units: copy units up to the one that
+// ends the string, as far as the buffer allows, and always terminate.
+void GetText(char* buffer, size_t size, TextId id) {
+    if (size == 0) return;
+    const char* text = TextPointer(id);
+    size_t n = 0;
+    while (n + 2 <= size) {
+        buffer[n] = text[n];
+        buffer[n + 1] = text[n + 1];
+        n += 2;
+        if (text[n - 1] == 0) return;
+    }
+    buffer[n < size ? n : size - 1] = 0;
+}
+
+static constexpr size_t LineBufferSize = 128;
+
+void PrintText(TextId id) {
+    char buffer[LineBufferSize];
+    GetText(buffer, sizeof buffer, id);
+    PutString(buffer);
+}
+
+void PrintTextRight(TextId id) {
+    char buffer[LineBufferSize];
+    GetText(buffer, sizeof buffer, id);
+    PutStringRight(buffer);
+}
+
+void PrintTextCentred(TextId id) {
+    char buffer[LineBufferSize];
+    GetText(buffer, sizeof buffer, id);
+    PutStringCentred(buffer);
+}
+
+uint32_t TextWidth(TextId id) {
+    char buffer[LineBufferSize];
+    GetText(buffer, sizeof buffer, id);
+    return StringWidth(buffer);
+}
+
+uint8_t TextCharAt(TextId id, uint32_t index) {
+    const char* text = TextPointer(id);
+    return strnlen(text, size_t(index) + 1) > index ? uint8_t(text[index]) : 0;
+}

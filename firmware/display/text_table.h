@@ -1,0 +1,37 @@
+// The multilingual text table. Firmware code never holds a screen text: it
+// names a TextId and these functions fetch it in the CurrentLanguage.
+//
+// Three id ranges (0..712, 3000..3474, 6000..6062), six language slots
+// (slot = language TextId - 422; slots 3 and 4 are English). Strings are
+// Windows-1252 bytes, Windows-1251 in slot 1 (RUSSIAN).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+using TextId = uint32_t;
+
+constexpr uint32_t LanguageEnglish = 422;
+constexpr uint32_t LanguageRussian = 423;
+constexpr uint32_t LanguageGerman = 424;
+constexpr uint32_t LanguageFrench = 427;
+
+// Points at the LANGUAGE parameter's value once the parameter store is ready
+// (422 before).
+extern const int32_t* CurrentLanguage;
+uint32_t LanguageSlot();   // *CurrentLanguage - 422
+
+// True for ids in one of the three ranges.
+bool TextIdExists(TextId id);
+
+// Copies the text into buffer, cut to size - 1 bytes and always terminated.
+void GetText(char* buffer, size_t size, TextId id);
+void PrintText(TextId id);
+void PrintTextRight(TextId id);
+void PrintTextCentred(TextId id);
+uint32_t TextWidth(TextId id);
+// The byte at index of the text, read in place (0 past its end).
+uint8_t TextCharAt(TextId id, uint32_t index);
+// The whole text in place, for readers of long texts.
+const char* TextPointer(TextId id);
+
+void TextTableResetForNewRun();

@@ -1,0 +1,56 @@
+// Host operations the firmware may call: the first of the two seams.
+//
+// The firmware is blocking code. Every wait it makes ends up in the host pump
+// (through GetKeyEvent, KeyEventPending, DelayMs or GetTicks), which is the
+// only place where time passes; the desktop and the headless host implement
+// the pump differently, the firmware cannot tell which one it runs behind.
+#pragma once
+#include <cstdint>
+
+// Next HostKeyCode from the KeyEventQueue. Pumps host events while the queue
+// is empty; does not pump when a code is already waiting.
+uint32_t GetKeyEvent();
+
+// Pumps host events once, then answers whether a code is waiting.
+bool KeyEventPending();
+
+// Waits ms milliseconds of host time, pumping events meanwhile. Answers
+// nonzero, or 0 at once when the host could not create the timer.
+uint32_t DelayMs(uint32_t ms);
+
+// TickCount in 10-ms units after one pump, so busy-wait loops on it advance.
+uint32_t GetTicks();
+
+// The seconds counter of the instrument clock (seconds since 2000-01-01).
+// No pumping.
+uint32_t GetRtcSeconds();
+void SetRtcSeconds(uint32_t seconds);
+
+// Asks for an immediate power cycle: the firmware unwinds as after POWER and
+// the host powers it on again without waiting for the POWER key.
+void RequestRestart();
+
+// The instrument's output port. No effect in the simulator.
+void SetOutputBits(uint32_t mask, bool on);
+
+// -1: the LCD windows show black (instrument off); 0: they show the surface.
+void ShowLcdPage(int32_t page);
+
+// Fixed points where a build for real hardware would touch the board. They do
+// nothing in the simulator; the point says where the call comes from.
+enum class HwPoint : uint32_t {
+    PowerOnStart, PowerOnPicture, PowerOnIdentity1, PowerOnIdentity2,
+    PowerOnMemoriesEmptied, PowerOnSelfTest, PowerOnOutputsOff,
+    DisplayStart, IdleWatchdog, IdleCharger, Discharge,
+};
+uint32_t HardwareHook(HwPoint point, uint32_t arg = 0);
+
+// The PC's local date and time at program start, for the instrument clock.
+struct PcLocalTime {
+    uint32_t year, month, day, hour, minute, second;
+};
+PcLocalTime GetPcLocalTime();
+
+// Primary language of the PC user's locale, in the instrument's numbering:
+// 0x19 Russian, 0x07 German, 0x0C French, 0x09 English, 0 unknown.
+uint32_t GetPcLanguage();

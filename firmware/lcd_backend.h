@@ -1,0 +1,23 @@
+// LCD back-end operations: the second seam. Only the drawing primitives call
+// these. The host keeps the cells and an RGB mirror of them; a page other
+// than 0 does nothing. Every operation that changes a cell sets
+// RepaintPending on the host side.
+#pragma once
+#include <cstdint>
+
+// rgb = red + 256 * green + 65536 * blue, for index 0..15.
+void LcdSetPaletteEntry(uint32_t index, uint32_t rgb);
+
+// x 0..319, y 0..239, colour 0..15, else nothing.
+void LcdWritePixel(int32_t x, int32_t y, uint32_t colour, int32_t page);
+
+// The cell, or 0 outside the screen.
+uint32_t LcdReadPixel(int32_t x, int32_t y, int32_t page);
+
+// Corners inclusive; nothing unless all four lie on the screen and the colour
+// is valid.
+void LcdFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t page);
+
+// Cells x1..x2 of row y; nothing unless all lie on the screen and the colour
+// is valid.
+void LcdHorizontalRun(int32_t x1, int32_t y, int32_t x2, uint32_t colour, int32_t page);

@@ -1,0 +1,20 @@
+// Fresh firmware state for a new program run. Every subsystem with global
+// state has one reset; this is the one place that calls them all.
+#include "../firmware.h"
+#include "../display/screen_text.h"
+#include "../display/text.h"
+#include "../display/text_table.h"
+#include "../keypad/keypad.h"
+#include "../menus/menu_engine.h"
+#include "../params/params.h"
+#include "../tdr/trace_source.h"
+
+void FirmwareResetForNewRun() {
+    ScreenTextClear();
+    TextResetForNewRun();
+    TextTableResetForNewRun();
+    KeypadResetForNewRun();
+    ParamsResetForNewRun();
+    MenuEngineResetForNewRun();
+    TraceSourceResetForNewRun();
+}

@@ -1,0 +1,129 @@
+// The simulated trace source. Every operation is one pass over the samples
+// with no allocation: the TDR screen runs an acquisition on each idle pass.
+#include "trace_source.h"
+#include "demo_waveform.h"
+#include "../host_ops.h"
+
+static_assert(DemoWaveform.size() == TraceSamples);
+
+TraceSet Traces;
+
+namespace {
+
+// Lifts the flat line of DemoWaveform to about 1100.
+constexpr int32_t AcquisitionOffset = 11100;
+constexpr int16_t EnvelopeEmptyMin = 32767;
+constexpr int16_t EnvelopeEmptyMax = -32767;
+
+struct RangeOption {
+    uint32_t option;
+    int32_t metres;
+};
+constexpr std::array<RangeOption, 11> RangeOptions = {{
+    {76, 16},    {77, 32},    {78, 64},     {79, 160},    {80, 320},  {81, 640},
+    {82, 1600},  {83, 3200},  {84, 6400},   {85, 16000},  {86, 32000},
+}};
+
+// The velocity record per unit and cable kind, and the one-way metres per
+// second that one stored step of it stands for.
+struct VelocityRow {
+    uint32_t unit;
+    ParamId nonLoaded;
+    ParamId loaded;
+    double metresPerSecondPerStep;
+};
+constexpr std::array<VelocityRow, 4> VelocityRows = {{
+    {PvUnitHalfVelocity, 72, 121, 0.1 * 1e6},   // tenths of m/us, already one-way
+    {PvUnitVop, 117, 118, 0.001 * 1.5e8},        // tenths of a percent of c, halved
+    {PvUnitPvf, 70, 119, 0.001 * 1.5e8},         // thousandths of c, halved
+    {PvUnitVelocity, 71, 120, 0.1 * 1e6 / 2},    // tenths of m/us, halved
+}};
+
+bool CableIsLoaded() { return ParamGet(ParamIdCable) == CableLoaded; }
+
+const VelocityRow& CurrentVelocityRow() {
+    uint32_t unit = ParamGet(ParamIdPvUnit);
+    for (const VelocityRow& row : VelocityRows)
+        if (row.unit == unit) return row;
+    return VelocityRows[0];
+}
+
+bool IsLongTimeMode(uint32_t mode) { return mode == ModeL1LongTime || mode == ModeL2LongTime; }
+
+bool IsHalfAmplitude(uint32_t mode, bool l1Pass) {
+    return mode == ModeL2Continuous || mode == ModeL2Individual || mode == ModeL2LongTime ||
+           (mode == ModeL1AndL2 && !l1Pass);
+}
+
+int16_t ClampSample(int32_t v) {
+    if (v > 32767) return 32767;
+    if (v < -32767) return -32767;
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+int32_t RangeMetres() {
+    uint32_t range = ParamGet(ParamIdRange);
+    for (const RangeOption& r : RangeOptions)
+        if (r.option == range) return r.metres;
+    return 0;
+}
+
+double WindowTime() {
+    double metres = RangeMetres();
+    if (CableIsLoaded()) metres *= 10;
+    // The window ends 5/1600 short of the nominal range; 1.5e8 m/s is the
+    // nominal one-way velocity the ranges are named for.
+    return metres * (1.0 - 5.0 / 1600.0) * 1.5 / 1.5e8;
+}
+
+double WindowDistance() {
+    const VelocityRow& row = CurrentVelocityRow();
+    int32_t v = ParamFixedValue(ParamGet(CableIsLoaded() ? row.loaded : row.nonLoaded));
+    return WindowTime() * v * row.metresPerSecondPerStep;
+}
+
+ParamId VelocityParam() {
+    const VelocityRow& row = CurrentVelocityRow();
+    return CableIsLoaded() ? row.loaded : row.nonLoaded;
+}
+
+void SimulateAcquisition(bool l1Pass) {
+    uint32_t mode = ParamGet(ParamIdMode);
+    Traces.longTimePhase = IsLongTimeMode(mode) ? (Traces.longTimePhase + 1) % 3 : 0;
+    int32_t divisor = IsHalfAmplitude(mode, l1Pass) ? 2 : 1;
+    // Phases 0, 1, 2 give 100 %, 80 %, 60 %: s * (5 - phase) / 5 is the
+    // product truncated toward zero, exactly.
+    int32_t fifths = 5 - static_cast<int32_t>(Traces.longTimePhase);
+    for (size_t i = 0; i < TraceSamples; ++i) {
+        int32_t s = (DemoWaveform[i] + AcquisitionOffset) / divisor;
+        Traces.acquisition[i] = static_cast<int16_t>(s * fifths / 5);
+    }
+    SetMeasurementOutput(true);
+}
+
+bool AcquisitionReady() { return true; }
+
+void CopyAcquisition(TraceBuffer& dest) { dest = Traces.acquisition; }
+
+void SetMeasurementOutput(bool on) { SetOutputBits(MeasurementOutputBit, on); }
+
+void UpdateEnvelopes() {
+    for (size_t i = 0; i < TraceSamples; ++i) {
+        if (Traces.l1[i] < Traces.envelopeMin[i]) Traces.envelopeMin[i] = Traces.l1[i];
+        if (Traces.l1[i] > Traces.envelopeMax[i]) Traces.envelopeMax[i] = Traces.l1[i];
+    }
+}
+
+void ResetEnvelopes() {
+    Traces.envelopeMin.fill(EnvelopeEmptyMin);
+    Traces.envelopeMax.fill(EnvelopeEmptyMax);
+}
+
+void SubtractReference() {
+    for (size_t i = 0; i < TraceSamples; ++i)
+        Traces.l1[i] = ClampSample(int32_t{Traces.l1[i]} - Traces.second[i]);
+}
+
+void TraceSourceResetForNewRun() { Traces = TraceSet{}; }

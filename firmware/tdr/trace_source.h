@@ -1,0 +1,104 @@
+// The simulated trace source: the trace storage of the whole TDR subsystem,
+// the time base of a trace and the acquisition that stands in for the pulse
+// generator and the sampler.
+//
+// There is no receiver in this build: every acquisition is DemoWaveform,
+// lifted by 11100 and scaled by the measuring mode (the L2 pair at half
+// amplitude, long-time runs cycling through 80 %, 60 % and 100 %). RANGE and
+// CABLE change only the time base; PULSE, GAIN and SMOOTH change nothing here.
+// The settings are read from the parameter store on every call, so a change
+// takes effect with the next acquisition or read-out.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include "../params/params.h"
+
+constexpr size_t TraceSamples = 1596;
+using TraceBuffer = std::array<int16_t, TraceSamples>;
+
+// One instance for the program's lifetime; the TDR screen decides when the
+// buffers are filled and what traceValid says.
+struct TraceSet {
+    TraceBuffer acquisition;   // the latest simulated acquisition
+    TraceBuffer l1;            // drawn in black: the measured pair, a recalled or a difference trace
+    TraceBuffer second;        // drawn in blue: L2 or the reference from memory
+    TraceBuffer envelopeMin;   // per-sample extremes over a long-time run
+    TraceBuffer envelopeMax;
+    bool traceValid;
+    uint32_t longTimePhase;    // 0..2: amplitude step of the long-time simulation
+};
+extern TraceSet Traces;
+
+// ---- acquisition settings and the options read here ----
+
+constexpr ParamId ParamIdMode = 42;
+constexpr ParamId ParamIdRange = 48;
+constexpr ParamId ParamIdPulse = 55;
+constexpr ParamId ParamIdGain = 64;
+constexpr ParamId ParamIdPvUnit = 73;
+constexpr ParamId ParamIdZoom = 75;
+constexpr ParamId ParamIdCable = 114;
+constexpr ParamId ParamIdSmooth = 136;
+
+// MODE options, in list order.
+constexpr uint32_t ModeL1Continuous = 43;
+constexpr uint32_t ModeL2Continuous = 108;
+constexpr uint32_t ModeL1Individual = 112;
+constexpr uint32_t ModeL2Individual = 113;
+constexpr uint32_t ModeL1LongTime = 44;
+constexpr uint32_t ModeL2LongTime = 109;
+constexpr uint32_t ModeL1AndL2 = 110;
+constexpr uint32_t ModeL1MinusL2 = 111;
+constexpr uint32_t ModeXtalk = 45;
+constexpr uint32_t ModeL1AndMemory = 46;
+constexpr uint32_t ModeL1MinusMemory = 47;
+
+constexpr uint32_t CableNonLoaded = 116;
+constexpr uint32_t CableLoaded = 115;
+
+// PV UNIT values; only the first two are offered as the current unit.
+constexpr uint32_t PvUnitHalfVelocity = 72;   // "V/2", tenths of m/us
+constexpr uint32_t PvUnitVop = 117;           // "VOP", tenths of a percent of c
+constexpr uint32_t PvUnitPvf = 70;            // "PVF", thousandths of c
+constexpr uint32_t PvUnitVelocity = 71;       // "V", tenths of m/us
+
+// ---- time base ----
+
+// Nominal metres of the current RANGE option; 0 for any other value.
+int32_t RangeMetres();
+// Seconds from sample 0 to sample 1595. A loaded cable's window is ten
+// times longer for the same RANGE option.
+double WindowTime();
+// One-way metres covered in WindowTime() at the current velocity.
+double WindowDistance();
+// The ParamId holding the velocity in the current PV UNIT for the current
+// cable kind (72/121 "V/2", 117/118 "VOP"). An unknown unit counts as "V/2",
+// the option validation would give it.
+ParamId VelocityParam();
+
+// ---- acquisition ----
+
+// Fills Traces.acquisition from DemoWaveform for the current MODE and
+// switches the measurement output on. l1Pass matters only in "L1 & L2":
+// true makes the full-amplitude L1 pass, false the half-amplitude L2 pass.
+void SimulateAcquisition(bool l1Pass);
+// An acquisition is always complete when asked.
+bool AcquisitionReady();
+void CopyAcquisition(TraceBuffer& dest);
+
+// Bit of the instrument's output port that drives the measurement.
+constexpr uint32_t MeasurementOutputBit = 0x10;
+void SetMeasurementOutput(bool on);
+
+// ---- operations on the trace buffers ----
+
+// Widens the envelopes by l1.
+void UpdateEnvelopes();
+// Empty envelopes: any trace widens them.
+void ResetEnvelopes();
+// l1 = l1 - second per sample, clamped to -32767..32767.
+void SubtractReference();
+
+// Zero TraceSet, as at program start.
+void TraceSourceResetForNewRun();

@@ -1,0 +1,58 @@
+// Host-shell state and operations shared by every back-end: the
+// KeyEventQueue, RunState, the counters, the run loop and the pump's common
+// part. Only the platform part (block for the next event, timers, repaint)
+// differs between the desktop and the headless host; see platform.h.
+//
+// Window procedures and script steps run nested inside PumpHostEvents. They
+// may touch the queue, RunState, the counters and the movie state, never the
+// firmware or the LcdSurface.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct KeyEventQueueRing {
+    std::array<uint32_t, 256> slots;
+    int32_t head;   // slot written last
+    int32_t tail;   // slot read last
+};
+extern KeyEventQueueRing KeyEventQueue;
+
+enum RunStateValue : int32_t { RunOff = 0, RunRunning = 1, RunStopping = 2, RunRestarting = 3 };
+extern int32_t RunState;
+
+extern bool RepaintPending;
+extern int32_t ShownPage;      // -1 black, 0 the surface
+extern uint32_t TickCount;     // 10-ms units
+extern uint32_t RtcSeconds;
+extern bool DelayElapsed;
+
+void PutKeyEvent(uint32_t code);
+void PumpHostEvents();
+
+// The run loop of the instrument: power on with POWER, power off, restart.
+// Never returns; a back-end ends it from inside the pump.
+[[noreturn]] void RunLoop();
+
+// What the run loop powers on: FirmwarePowerOn, or a stand-in a test puts
+// there to watch the power cycle.
+extern void (*RunLoopPowerOn)();
+
+// Timer 1 (every 1000 ms) and timer 2 (every 50 ms).
+void OnSecondTimer();
+void OnTickTimer();
+
+// The delay timer's callback.
+void OnDelayElapsed();
+
+// Puts the host state back as at program start (a new program run).
+void HostResetForNewRun();
+
+// The LcdSurface cells and their RGB mirror (0xffRRGGBB, row-major), kept by
+// the back-end operations of the second seam.
+extern std::array<uint32_t, 320 * 240> LcdCells;
+extern std::array<uint32_t, 320 * 240> LcdRgb;
+extern std::array<uint32_t, 16> LcdPaletteRgb;   // as red + 256 green + 65536 blue
+// Counts changes of the mirror, so a back-end can tell whether a pixel changed.
+extern uint64_t LcdChangeCount;
+void LcdResetForNewRun();

@@ -1,0 +1,160 @@
+// The KeyEventQueue, the run loop and the shared part of the pump.
+#include "host.h"
+#include "keys.h"
+#include "movie.h"
+#include "platform.h"
+#include "../../firmware/firmware.h"
+#include "../../firmware/host_ops.h"
+
+KeyEventQueueRing KeyEventQueue{};
+int32_t RunState = RunOff;
+bool RepaintPending = false;
+int32_t ShownPage = -1;
+uint32_t TickCount = 0;
+uint32_t RtcSeconds = 0;
+bool DelayElapsed = false;
+void (*RunLoopPowerOn)() = FirmwarePowerOn;
+
+void HostResetForNewRun() {
+    KeyEventQueue = {};
+    RunState = RunOff;
+    RepaintPending = false;
+    ShownPage = -1;
+    TickCount = 0;
+    RtcSeconds = 0;
+    DelayElapsed = false;
+    LcdResetForNewRun();
+    MovieResetForNewRun();
+}
+
+void PutKeyEvent(uint32_t code) {
+    MovieRecordHook(code);
+    int32_t next = KeyEventQueue.head + 1;
+    if (next == 256) next = 0;
+    if (next == KeyEventQueue.tail) return;   // full: dropped, POWER too
+    KeyEventQueue.head = next;
+    KeyEventQueue.slots[next] = code;
+    if (code != 0) return;
+    if (RunState == RunRunning) {
+        // Fifteen POWER/ESC pairs and two POWERs: every nested loop leaves on
+        // ESC or POWER, the main menu returns on POWER.
+        for (int i = 0; i < 32; ++i) KeyEventQueue.slots[i] = (i % 2 == 0) ? 8 : 0;
+        KeyEventQueue.slots[32] = 0;
+        KeyEventQueue.head = 32;
+        KeyEventQueue.tail = 0;
+    } else {
+        KeyEventQueue.tail = 0;
+        KeyEventQueue.head = 1;
+        KeyEventQueue.slots[1] = 0;
+    }
+    RunState = RunStopping;
+}
+
+void PumpHostEvents() {
+    if (RepaintPending && RunState < RunStopping) PlatformInvalidateLcd();
+    RepaintPending = false;
+    PlatformWaitAndDispatch();
+}
+
+void OnSecondTimer() { RtcSeconds += 1; }
+
+void OnTickTimer() {
+    TickCount += 5;
+    MoviePlayerStep();
+}
+
+void OnDelayElapsed() { DelayElapsed = true; }
+
+[[noreturn]] void RunLoop() {
+    HardwareHook(HwPoint::PowerOnStart, 0);
+    SetClockFromPc();
+    RunState = RunOff;
+    for (;;) {
+        ShowLcdPage(-1);
+        if (RunState != RunRestarting) {
+            RunState = RunOff;
+            while (GetKeyEvent() != 0) {
+            }
+        }
+        ShowLcdPage(0);
+        RunState = RunRunning;
+        RunLoopPowerOn();
+        while (KeyEventPending()) GetKeyEvent();
+    }
+}
+
+// ---- host operations of the first seam ----
+
+uint32_t GetKeyEvent() {
+    while (KeyEventQueue.head == KeyEventQueue.tail) PumpHostEvents();
+    KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
+    return KeyEventQueue.slots[KeyEventQueue.tail];
+}
+
+bool KeyEventPending() {
+    PumpHostEvents();
+    return KeyEventQueue.head != KeyEventQueue.tail;
+}
+
+void RequestRestart() {
+    PutKeyEvent(0);
+    RunState = RunRestarting;
+}
+
+uint32_t DelayMs(uint32_t ms) {
+    DelayElapsed = false;
+    if (!PlatformStartDelayTimer(ms)) return 0;
+    while (!DelayElapsed) PumpHostEvents();
+    PlatformStopDelayTimer();
+    return 1;
+}
+
+uint32_t GetTicks() {
+    KeyEventPending();
+    return TickCount;
+}
+
+uint32_t GetRtcSeconds() { return RtcSeconds; }
+void SetRtcSeconds(uint32_t seconds) { RtcSeconds = seconds; }
+
+void SetOutputBits(uint32_t, bool) {}
+
+uint32_t HardwareHook(HwPoint, uint32_t) { return 0; }
+
+void ShowLcdPage(int32_t page) {
+    ShownPage = page;
+    RepaintPending = true;
+}
+
+// ---- key buttons ----
+
+void KeyButtonEvent(uint32_t index, uint32_t count) {
+    if (index >= FrontPanelKeyTable.size()) return;
+    if (FrontPanelKeyTable[index].kind == KeyKind::Single) {
+        if (count == 1) PutKeyEvent(index);
+    } else {
+        PutKeyEvent(count < 8 ? index : 100 + index);
+    }
+}
+
+int KeyForPcKey(PcKey key) {
+    if (key == PcKey::None) return -1;
+    for (const FrontPanelKey& k : FrontPanelKeyTable)
+        for (PcKey p : k.pcKeys)
+            if (p == key) return k.index;
+    return -1;
+}
+
+int KeyForChar(char c) {
+    if (c == 0) return -1;
+    for (const FrontPanelKey& k : FrontPanelKeyTable)
+        for (char ch : k.chars)
+            if (ch == c) return k.index;
+    return -1;
+}
+
+int KeyForName(std::string_view name) {
+    for (const FrontPanelKey& k : FrontPanelKeyTable)
+        if (k.name == name) return k.index;
+    return -1;
+}

@@ -1,0 +1,53 @@
+// The seventeen front-panel keys, listed once. Every table that needs a key
+// (PC key mapping, script names, button layout, bitmaps) is derived from here.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+enum class KeyKind : uint8_t { Single, RepeatLong };
+
+// PC keys that are matched by key code rather than by character.
+enum class PcKey : uint8_t { None, F1, F2, F3, F4, F12, Backspace, Up, Down, Left, Right, Enter, Escape, LetterR, LetterM, LetterT, LetterC, LetterS };
+
+struct FrontPanelKey {
+    uint8_t index;               // = HostKeyCode
+    std::string_view face;       // legend on the key
+    std::string_view name;       // token in key scripts
+    int16_t x, y, width, height; // client pixels of the main window
+    uint16_t releasedBitmap, pressedBitmap;
+    KeyKind kind;
+    std::array<PcKey, 2> pcKeys;
+    std::array<char, 2> chars;
+};
+
+constexpr std::array<FrontPanelKey, 17> FrontPanelKeyTable = {{
+    // index face             name      x    y    w   h  bitmaps   kind                 PC keys                              characters
+    {0,  "POWER",          "POWER",  272, 10,  36, 22, 100, 200, KeyKind::Single,     {PcKey::F12, PcKey::None},           {0, 0}},
+    {1,  "F1 / 1",         "F1",     32,  290, 36, 36, 101, 201, KeyKind::Single,     {PcKey::F1, PcKey::None},            {'1', 0}},
+    {2,  "F2 / 2 abc",     "F2",     112, 290, 36, 36, 102, 202, KeyKind::Single,     {PcKey::F2, PcKey::None},            {'2', 0}},
+    {3,  "F3 / 3 def",     "F3",     192, 290, 36, 36, 103, 203, KeyKind::Single,     {PcKey::F3, PcKey::None},            {'3', 0}},
+    {4,  "F4 / DEL",       "F4",     272, 290, 36, 36, 104, 204, KeyKind::Single,     {PcKey::F4, PcKey::Backspace},       {0, 0}},
+    {5,  "RANGE / 4 ghi",  "RANGE",  32,  335, 36, 36, 105, 205, KeyKind::Single,     {PcKey::LetterR, PcKey::None},       {'4', 0}},
+    {6,  "UP / 5 jkl",     "UP",     112, 335, 36, 36, 106, 206, KeyKind::RepeatLong, {PcKey::Up, PcKey::None},            {'5', 0}},
+    {7,  "SMOOTH / 6 mno", "SMOOTH", 192, 335, 36, 36, 107, 207, KeyKind::Single,     {PcKey::LetterM, PcKey::None},       {'6', 0}},
+    {8,  "ESC",            "ESC",    272, 335, 36, 36, 108, 208, KeyKind::Single,     {PcKey::Escape, PcKey::None},        {0, 0}},
+    {9,  "LEFT / 7 pqrs",  "LEFT",   32,  380, 36, 36, 109, 209, KeyKind::RepeatLong, {PcKey::Left, PcKey::None},          {'7', 0}},
+    {10, "? / 8 tuv",      "HELP",   112, 380, 36, 36, 110, 210, KeyKind::Single,     {PcKey::None, PcKey::None},          {'8', '?'}},
+    {11, "RIGHT / 9 wxyz", "RIGHT",  192, 380, 36, 36, 111, 211, KeyKind::RepeatLong, {PcKey::Right, PcKey::None},         {'9', 0}},
+    {12, "ENTER",          "ENTER",  272, 380, 36, 36, 112, 212, KeyKind::Single,     {PcKey::Enter, PcKey::None},         {0, 0}},
+    {13, "STO",            "STO",    32,  425, 36, 36, 113, 213, KeyKind::Single,     {PcKey::LetterT, PcKey::None},       {0, 0}},
+    {14, "DOWN / 0 space", "DOWN",   112, 425, 36, 36, 114, 214, KeyKind::RepeatLong, {PcKey::Down, PcKey::None},          {'0', 0}},
+    {15, "RCL",            "RCL",    192, 425, 36, 36, 115, 215, KeyKind::Single,     {PcKey::LetterC, PcKey::None},       {0, 0}},
+    {16, "START/STOP",     "START",  272, 425, 36, 36, 116, 216, KeyKind::Single,     {PcKey::LetterS, PcKey::None},       {0, 0}},
+}};
+
+// A key button's press count turned into a queue code (Single: once;
+// RepeatLong: the long-press code from the eighth count on).
+void KeyButtonEvent(uint32_t index, uint32_t count);
+
+// The key a PC key or character presses, or -1.
+int KeyForPcKey(PcKey key);
+int KeyForChar(char c);
+// The key a script name names, or -1.
+int KeyForName(std::string_view name);

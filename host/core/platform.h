@@ -1,0 +1,23 @@
+// What a back-end (desktop or headless) supplies to the shared host code.
+#pragma once
+#include <cstdint>
+
+// Blocks until at least one host event is there, then dispatches every
+// queued event. May end the process (or the headless run) from inside.
+void PlatformWaitAndDispatch();
+
+// Marks the LCD windows for repaint (the pump calls it when RepaintPending).
+void PlatformInvalidateLcd();
+
+// One-shot timer whose expiry calls OnDelayElapsed. False when no timer could
+// be created.
+bool PlatformStartDelayTimer(uint32_t ms);
+void PlatformStopDelayTimer();
+
+// Message boxes of the movie commands. The headless host answers without
+// showing anything.
+bool PlatformConfirm(const char* title, const char* text);   // Yes/No, true on Yes
+void PlatformWarn(const char* title, const char* text);
+
+// Check marks of "&Play" and "&Record" follow the movie state.
+void PlatformMovieStateChanged();

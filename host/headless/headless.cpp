@@ -1,0 +1,314 @@
+#include "headless.h"
+#include "host.h"
+#include "keys.h"
+#include "pc_environment.h"
+#include "movie.h"
+#include "platform.h"
+#include "../../firmware/firmware.h"
+#include "../../firmware/display/screen_text.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+struct HeadlessStop {};   // unwinds the firmware when the run is over
+
+constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
+
+const HeadlessConfig* Config = nullptr;
+PcLocalTime ConfigClock{2026, 1, 1, 12, 0, 0};
+uint32_t ConfigLanguage = 0;
+
+uint64_t NowMs = 0;
+uint64_t NextTickAt = 50;
+uint64_t NextSecondAt = 1000;
+uint64_t DelayDueAt = Never;
+size_t StepIndex = 0;
+uint64_t StepAt = 0;
+uint64_t EndAt = Never;
+uint32_t SnapNumber = 0;
+uint64_t Pumps = 0;
+uint64_t Repaints = 0;
+
+// A key held by a "hold" step.
+bool Holding = false;
+uint32_t HoldKey = 0;
+uint32_t HoldCount = 0;
+uint64_t HoldNextAt = Never;
+uint64_t HoldEndAt = Never;
+
+bool ScriptActive() { return Config && MovieState != MoviePlaying; }
+
+void BeginScript(uint64_t at) {
+    StepIndex = 0;
+    StepAt = at;
+    EndAt = Never;
+    Holding = false;
+    SnapNumber = 0;
+}
+
+void FinishScriptIfDone() {
+    if (Config && StepIndex >= Config->script.size() && !Holding && EndAt == Never) EndAt = StepAt + Config->settleMs;
+}
+
+// Runs every script step due now; a step that takes time schedules the next.
+void RunDueSteps() {
+    while (ScriptActive() && !Holding && StepIndex < Config->script.size() && StepAt <= NowMs) {
+        const ScriptStep& s = Config->script[StepIndex++];
+        switch (s.kind) {
+        case ScriptStep::Kind::Press:
+            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
+            StepAt = NowMs + 100;
+            break;
+        case ScriptStep::Kind::Wait:
+            StepAt = NowMs + s.ms;
+            break;
+        case ScriptStep::Kind::Hold:
+            Holding = true;
+            HoldKey = s.key;
+            HoldCount = 1;
+            KeyButtonEvent(s.key, 1);
+            HoldNextAt = NowMs + 500;
+            HoldEndAt = NowMs + s.ms;
+            StepAt = HoldEndAt;
+            break;
+        case ScriptStep::Kind::Snap:
+            ++SnapNumber;
+            if (Config->onSnap) Config->onSnap(SnapNumber);
+            break;
+        }
+    }
+    FinishScriptIfDone();
+}
+
+void RunHold() {
+    // The button timer: 500 ms to the first repeat, then every 100 ms; the
+    // count saturates at 255 but the message carries count + 1.
+    while (Holding && HoldNextAt <= NowMs && HoldNextAt <= HoldEndAt) {
+        KeyButtonEvent(HoldKey, HoldCount + 1);
+        if (HoldCount < 255) ++HoldCount;
+        HoldNextAt += 100;
+    }
+    if (Holding && NowMs >= HoldEndAt) Holding = false;
+}
+
+}  // namespace
+
+// ---- script and clock parsing ----
+
+bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
+    auto parseMs = [](std::string_view s, uint32_t& ms) {
+        if (s.empty() || s.size() > 9) return false;
+        uint32_t v = 0;
+        for (char c : s) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            v = v * 10 + static_cast<uint32_t>(c - '0');
+        }
+        ms = v;
+        return true;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t j = i;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j == i) break;
+        std::string_view tok = text.substr(i, j - i);
+        i = j;
+        int key = KeyForName(tok);
+        if (key >= 0) {
+            steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(key), 0});
+            continue;
+        }
+        if (tok == "snap") {
+            steps.push_back({ScriptStep::Kind::Snap, 0, 0});
+            continue;
+        }
+        if (std::all_of(tok.begin(), tok.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            for (char c : tok) steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(KeyForChar(c)), 0});
+            continue;
+        }
+        if (tok.starts_with("wait:")) {
+            uint32_t ms;
+            if (!parseMs(tok.substr(5), ms)) {
+                error = "malformed wait step '" + std::string(tok) + "' (expected wait:MS)";
+                return false;
+            }
+            steps.push_back({ScriptStep::Kind::Wait, 0, ms});
+            continue;
+        }
+        if (tok.starts_with("hold:")) {
+            std::string_view rest = tok.substr(5);
+            size_t colon = rest.find(':');
+            uint32_t ms;
+            int k = colon == std::string_view::npos ? -1 : KeyForName(rest.substr(0, colon));
+            if (k < 0 || !parseMs(rest.substr(colon + 1), ms)) {
+                error = "malformed hold step '" + std::string(tok) + "' (expected hold:KEY:MS)";
+                return false;
+            }
+            steps.push_back({ScriptStep::Kind::Hold, static_cast<uint32_t>(k), ms});
+            continue;
+        }
+        error = "unknown key or step '" + std::string(tok) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseClock(std::string_view text, PcLocalTime& clock) {
+    // YYYY-MM-DD hh:mm:ss
+    if (text.size() != 19) return false;
+    const char* pattern = "dddd-dd-dd dd:dd:dd";
+    for (size_t i = 0; i < 19; ++i) {
+        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+    }
+    auto num = [&](size_t at, size_t n) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < n; ++i) v = v * 10 + static_cast<uint32_t>(text[at + i] - '0');
+        return v;
+    };
+    PcLocalTime t{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+    static constexpr uint32_t MonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 2000 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+    uint32_t days = MonthDays[t.month - 1];
+    if (t.month == 2 && t.year % 4 != 0) days = 28;
+    if (t.day > days || t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+    clock = t;
+    return true;
+}
+
+// ---- the platform part of the pump ----
+
+void PlatformWaitAndDispatch() {
+    ++Pumps;
+    uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt, EndAt});
+    if (ScriptActive() && !Holding && StepIndex < Config->script.size()) t = std::min(t, std::max(StepAt, NowMs));
+    if (Holding) t = std::min(t, std::min(HoldNextAt, HoldEndAt));
+    NowMs = std::max(NowMs, t);
+    if (NowMs >= EndAt) throw HeadlessStop{};
+    if (NextSecondAt <= NowMs) {
+        NextSecondAt += 1000;
+        OnSecondTimer();
+    }
+    if (NextTickAt <= NowMs) {
+        bool wasPlaying = MovieState == MoviePlaying;
+        NextTickAt += 50;
+        OnTickTimer();
+        if (wasPlaying && MovieState != MoviePlaying) StepAt = NowMs;   // the script follows the movie
+    }
+    if (DelayDueAt <= NowMs) {
+        DelayDueAt = Never;
+        OnDelayElapsed();
+    }
+    if (Holding) RunHold();
+    RunDueSteps();
+}
+
+void PlatformInvalidateLcd() { ++Repaints; }
+
+bool PlatformStartDelayTimer(uint32_t ms) {
+    DelayDueAt = NowMs + ms;
+    return true;
+}
+
+void PlatformStopDelayTimer() { DelayDueAt = Never; }
+
+bool PlatformConfirm(const char*, const char*) { return Config ? Config->confirmAnswer : true; }
+void PlatformWarn(const char*, const char*) {}
+void PlatformMovieStateChanged() {}
+
+PcLocalTime GetPcLocalTime() { return ConfigClock; }
+uint32_t GetPcLanguage() { return ConfigLanguage; }
+
+// ---- runs ----
+
+void HeadlessResetForNewRun(const HeadlessConfig& config) {
+    HostResetForNewRun();
+    FirmwareResetForNewRun();
+    ConfigClock = config.clock;
+    ConfigLanguage = config.pcLanguage;
+    NowMs = 0;
+    NextTickAt = 50;
+    NextSecondAt = 1000;
+    DelayDueAt = Never;
+    Pumps = 0;
+    Repaints = 0;
+    Config = nullptr;
+    BeginScript(0);
+}
+
+static void StartConfig(const HeadlessConfig& config) {
+    Config = &config;
+    BeginScript(NowMs);
+    if (!config.moviePath.empty()) {
+        MovieFilePath = config.moviePath;
+        MovieLoops = false;
+        MovieStartPlayback();
+    }
+    FinishScriptIfDone();
+}
+
+void HeadlessRun(const HeadlessConfig& config) {
+    HeadlessResetForNewRun(config);
+    StartConfig(config);
+    try {
+        RunLoop();
+    } catch (const HeadlessStop&) {
+    }
+    Config = nullptr;
+}
+
+bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& config) {
+    const HeadlessConfig* saved = Config;
+    StartConfig(config);
+    RunState = RunRunning;
+    ShowLcdPage(0);
+    bool finished = true;
+    try {
+        body();
+    } catch (const HeadlessStop&) {
+        finished = false;
+    }
+    Config = saved;
+    return finished;
+}
+
+uint64_t HeadlessNowMs() { return NowMs; }
+uint64_t HeadlessPumpCount() { return Pumps; }
+uint64_t HeadlessRepaintCount() { return Repaints; }
+
+// ---- screen text ----
+
+static void AppendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+std::string ScreenTextJsonLines() {
+    std::string out;
+    if (ShownPage != 0) return out;
+    for (size_t i = 0; i < ScreenTextCount(); ++i) {
+        const ScreenTextEntry& e = ScreenTextAt(i);
+        char head[160];
+        std::snprintf(head, sizeof head, "{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"font\":%u,\"fg\":%u,\"bg\":%u,\"text\":", e.x,
+                      e.y, e.w, e.h, e.font, e.fg, e.bg);
+        out += head;
+        AppendJsonString(out, ScreenTextUtf8(e));
+        out += "}\n";
+    }
+    return out;
+}

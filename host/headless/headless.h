@@ -1,0 +1,63 @@
+// The headless back-end: the firmware behind a virtual clock.
+//
+// The pump never sleeps. Each call advances virtual time to the next due
+// event (the 50-ms tick, the 1-s tick, a DelayMs timer, the next script step)
+// and dispatches everything due then, so a run is reproducible to the byte
+// and an hour of instrument time passes in a fraction of a second.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "../../firmware/host_ops.h"
+
+struct ScriptStep {
+    enum class Kind { Press, Wait, Hold, Snap } kind;
+    uint32_t key = 0;   // key index for Press and Hold
+    uint32_t ms = 0;    // for Wait and Hold
+};
+
+// Parses a key script (whitespace-separated tokens) and appends its steps.
+// On a bad token answers false with a message that names it.
+bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error);
+
+// "YYYY-MM-DD hh:mm:ss", a real date in 2000..2099.
+bool ParseClock(std::string_view text, PcLocalTime& clock);
+
+struct HeadlessConfig {
+    std::vector<ScriptStep> script;
+    std::string moviePath;          // played once before the script; empty for none
+    uint32_t pcLanguage = 0;        // as GetPcLanguage answers it
+    PcLocalTime clock{2026, 1, 1, 12, 0, 0};
+    uint32_t settleMs = 1000;       // virtual time after the script
+    bool confirmAnswer = true;      // how the movie's Yes/No box is answered
+    std::function<void(uint32_t number)> onSnap;   // each "snap", numbered from 1
+};
+
+// A whole program run from scratch: host and firmware state reset, the run
+// loop with the instrument off, the movie, the script, the settle time.
+void HeadlessRun(const HeadlessConfig& config);
+
+// Resets host and firmware state for a new program run under config (clock
+// and language), without running anything.
+void HeadlessResetForNewRun(const HeadlessConfig& config);
+
+// Runs body, a piece of firmware code, as if the instrument were on, while
+// the script plays; no reset. Answers true if body returned before the
+// script and the settle time were over.
+bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& config);
+
+// Virtual milliseconds since the last reset.
+uint64_t HeadlessNowMs();
+
+// Counts of platform work, for tests and benchmarks.
+uint64_t HeadlessPumpCount();
+uint64_t HeadlessRepaintCount();
+
+// The LCD as the window shows it (black while the instrument is off), as a
+// 320 x 240 RGB PNG.
+bool WriteLcdPng(const std::string& path, std::string& error);
+
+// The texts on the screen, one JSON object per line; nothing while off.
+std::string ScreenTextJsonLines();

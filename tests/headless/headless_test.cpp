@@ -1,0 +1,224 @@
+// The headless host: virtual time, scripts, and the zolmar-headless contract.
+#include "headless.h"
+#include "host.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Timed {
+    uint64_t ms;
+    uint32_t code;
+};
+
+// Reads codes as the firmware would and stamps them with the virtual time.
+std::vector<Timed> ReadCodes(const std::string& script) {
+    HeadlessConfig config;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
+    config.settleMs = 0;
+    HeadlessResetForNewRun(config);
+    std::vector<Timed> got;
+    HeadlessCall(
+        [&] {
+            for (;;) {
+                uint32_t code = GetKeyEvent();
+                got.push_back({HeadlessNowMs(), code});
+            }
+        },
+        config);
+    return got;
+}
+
+TEST(HeadlessScript, PressesAreSpacedBy100Ms) {
+    std::vector<Timed> got = ReadCodes("F1 wait:1000 1 0 START");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].code, 1u);
+    EXPECT_EQ(got[1].code, 1u);    // digit 1 is F1
+    EXPECT_EQ(got[2].code, 14u);   // digit 0 is DOWN
+    EXPECT_EQ(got[3].code, 16u);
+    EXPECT_EQ(got[0].ms, 0u);
+    EXPECT_EQ(got[1].ms, 1100u);
+    EXPECT_EQ(got[2].ms, 1200u);
+    EXPECT_EQ(got[3].ms, 1300u);
+}
+
+TEST(HeadlessScript, HoldRepeatsAt500ThenEvery100AndGoesLongFromTheEighthCount) {
+    std::vector<Timed> got = ReadCodes("hold:RIGHT:1200 UP");
+    std::vector<uint64_t> times = {0, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1200};
+    std::vector<uint32_t> codes = {11, 11, 11, 11, 11, 11, 11, 111, 111, 6};
+    ASSERT_EQ(got.size(), codes.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].code, codes[i]) << i;
+        EXPECT_EQ(got[i].ms, times[i]) << i;
+    }
+}
+
+TEST(HeadlessScript, HoldingASingleKeySendsOneCode) {
+    std::vector<Timed> got = ReadCodes("hold:F2:3000");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, 2u);
+}
+
+TEST(HeadlessScript, BadTokensAreNamed) {
+    struct Case {
+        const char* script;
+        const char* named;
+    } cases[] = {{"POWER FOO", "FOO"}, {"wait:", "wait:"}, {"wait:12x", "wait:12x"}, {"hold:UP", "hold:UP"},
+                 {"hold:XX:100", "hold:XX:100"}, {"power", "power"}};
+    for (const Case& c : cases) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.script, steps, error)) << c.script;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST(HeadlessClock, TicksAndSecondsFollowVirtualTime) {
+    HeadlessConfig config;
+    config.settleMs = 0;
+    std::string error;
+    ASSERT_TRUE(ParseScript("wait:60000", config.script, error));
+    HeadlessResetForNewRun(config);
+    uint32_t delayResult = 0;
+    EXPECT_TRUE(HeadlessCall([&] { delayResult = DelayMs(2500); }, config));
+    EXPECT_EQ(delayResult, 1u);
+    EXPECT_EQ(HeadlessNowMs(), 2500u);
+    EXPECT_EQ(TickCount, 250u);
+    EXPECT_EQ(RtcSeconds, 2u);
+}
+
+// ---- the command-line tool ----
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+RunResult RunTool(const std::vector<std::string>& args) {
+    static int counter = 0;
+    std::string dir = ::testing::TempDir();
+    std::string outPath = dir + "/run_out_" + std::to_string(getpid()) + "_" + std::to_string(counter);
+    std::string errPath = dir + "/run_err_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
+        std::vector<char*> argv;
+        std::string exe = ZOLMAR_HEADLESS_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return r;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+TEST(HeadlessTool, SameArgumentsGiveTheSameBytes) {
+    std::string dir = ::testing::TempDir();
+    std::vector<std::string> base = {"--keys", "POWER wait:1500 F1 hold:DOWN:1300", "--clock", "2026-12-18 10:00:00",
+                                     "--locale", "de_DE.UTF-8", "--screen-text", "--png"};
+    std::vector<std::string> a = base, b = base;
+    a.push_back(dir + "/same_a.png");
+    b.push_back(dir + "/same_b.png");
+    RunResult ra = RunTool(a), rb = RunTool(b);
+    ASSERT_EQ(ra.status, 0) << ra.err;
+    ASSERT_EQ(rb.status, 0) << rb.err;
+    EXPECT_EQ(ra.out, rb.out);
+    std::string pa = Slurp(dir + "/same_a.png");
+    EXPECT_EQ(pa.substr(1, 3), "PNG");
+    EXPECT_EQ(pa, Slurp(dir + "/same_b.png"));
+}
+
+TEST(HeadlessTool, SnapWritesNumberedFiles) {
+    std::string dir = ::testing::TempDir() + "/snaps_" + std::to_string(getpid());
+    RunResult r = RunTool({"--keys", "snap POWER snap", "--snap-dir", dir, "--clock", "2026-01-01 00:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Exists(dir + "/001.png"));
+    EXPECT_TRUE(Exists(dir + "/001.jsonl"));
+    EXPECT_TRUE(Exists(dir + "/002.png"));
+    EXPECT_FALSE(Exists(dir + "/003.png"));
+}
+
+TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
+    std::string dir = ::testing::TempDir();
+    std::string png = dir + "/never_written.png";
+    std::remove(png.c_str());
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    } cases[] = {
+        {{"--keys", "POWER BOGUS", "--png", png}, "BOGUS"},
+        {{"--keys", "wait:abc", "--png", png}, "wait:abc"},
+        {{"--keys", "hold:UP:", "--png", png}, "hold:UP:"},
+        {{"--movie", dir + "/no_such_movie.dat", "--png", png}, "no_such_movie.dat"},
+        {{"--png", "/no/such/dir/x.png"}, "/no/such/dir/x.png"},
+        {{"--clock", "2026-13-01 00:00:00", "--png", png}, "2026-13-01"},
+        {{"--clock", "yesterday", "--png", png}, "yesterday"},
+        {{"--keys", "snap", "--png", png}, "--snap-dir"},
+        {{"--settle", "-5", "--png", png}, "-5"},
+        {{"--frobnicate", "--png", png}, "--frobnicate"},
+        {{"--png"}, "--png"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(Exists(png)) << c.named;
+    }
+}
+
+TEST(HeadlessTool, HelpDocumentsTheOptions) {
+    RunResult r = RunTool({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--keys", "--movie", "--locale", "--clock", "--settle", "--png", "--screen-text",
+                             "--snap-dir", "wait:MS", "hold:KEY:MS", "snap"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(HeadlessTool, MoviePlaysBeforeTheKeys) {
+    // A movie that switches the instrument on; the LCD is then not black.
+    std::string dir = ::testing::TempDir();
+    std::string movie = dir + "/on.dat", png = dir + "/movie.png";
+    {
+        std::ofstream f(movie, std::ios::binary);
+        const char rec[5] = {0, 2, 0, 0, 0};   // POWER at tick 2
+        f.write(rec, 5);
+    }
+    RunResult r = RunTool({"--movie", movie, "--png", png, "--clock", "2026-01-01 00:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string on = Slurp(png);
+    RunResult off = RunTool({"--png", png, "--clock", "2026-01-01 00:00:00"});
+    ASSERT_EQ(off.status, 0);
+    EXPECT_NE(on, Slurp(png));
+}
+
+}  // namespace

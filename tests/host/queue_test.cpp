@@ -1,0 +1,108 @@
+// The KeyEventQueue, the power cycle and the key buttons.
+#include "headless.h"
+#include "host.h"
+#include "keys.h"
+#include "../../firmware/display/draw.h"
+#include "../../firmware/firmware.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> Drain() {
+    std::vector<uint32_t> codes;
+    while (KeyEventQueue.head != KeyEventQueue.tail) {
+        KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
+        codes.push_back(KeyEventQueue.slots[KeyEventQueue.tail]);
+    }
+    return codes;
+}
+
+struct QueueTest : ::testing::Test {
+    void SetUp() override { HeadlessResetForNewRun(HeadlessConfig{}); }
+    void TearDown() override { RunLoopPowerOn = FirmwarePowerOn; }
+};
+
+TEST_F(QueueTest, PowerWhileRunningInjectsFifteenPowerEscPairsAndTwoPowers) {
+    RunState = RunRunning;
+    PutKeyEvent(5);
+    PutKeyEvent(11);
+    PutKeyEvent(0);
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 15; ++i) {
+        expected.push_back(0);
+        expected.push_back(8);
+    }
+    expected.push_back(0);
+    expected.push_back(0);
+    EXPECT_EQ(Drain(), expected);   // the keys typed before POWER are gone
+    EXPECT_EQ(RunState, RunStopping);
+}
+
+TEST_F(QueueTest, PowerWhileOffLeavesASingleCode) {
+    PutKeyEvent(3);
+    PutKeyEvent(0);
+    EXPECT_EQ(Drain(), std::vector<uint32_t>{0});
+    EXPECT_EQ(RunState, RunStopping);
+}
+
+TEST_F(QueueTest, HoldsAtMost255CodesAndDropsPowerWhenFull) {
+    for (uint32_t i = 0; i < 255; ++i) PutKeyEvent(1 + i % 16);
+    PutKeyEvent(7);   // the 256th
+    PutKeyEvent(0);   // dropped as well: a full queue cannot be switched off
+    EXPECT_EQ(RunState, RunOff);
+    EXPECT_EQ(GetKeyEvent(), 1u);
+    PutKeyEvent(9);   // room again after one get
+    std::vector<uint32_t> rest = Drain();
+    ASSERT_EQ(rest.size(), 255u);
+    EXPECT_EQ(rest.back(), 9u);
+}
+
+TEST_F(QueueTest, KeyKindsTurnPressCountsIntoCodes) {
+    for (uint32_t count = 1; count <= 10; ++count) KeyButtonEvent(1, count);    // F1: Single
+    for (uint32_t count = 1; count <= 9; ++count) KeyButtonEvent(11, count);    // RIGHT: RepeatLong
+    std::vector<uint32_t> expected{1, 11, 11, 11, 11, 11, 11, 11, 111, 111};
+    EXPECT_EQ(Drain(), expected);
+}
+
+TEST_F(QueueTest, PcKeysAndCharactersFollowTheKeyTable) {
+    EXPECT_EQ(KeyForPcKey(PcKey::F12), 0);
+    EXPECT_EQ(KeyForPcKey(PcKey::Backspace), 4);
+    EXPECT_EQ(KeyForPcKey(PcKey::LetterS), 16);
+    EXPECT_EQ(KeyForChar('1'), 1);
+    EXPECT_EQ(KeyForChar('?'), 10);
+    EXPECT_EQ(KeyForChar('0'), 14);
+    EXPECT_EQ(KeyForChar('a'), -1);
+    EXPECT_EQ(KeyForName("START"), 16);
+}
+
+// A power-on stand-in that asks for a restart the first time and records
+// what it finds.
+int PowerOns = 0;
+uint32_t PixelSeenAtSecondPowerOn = 99;
+void RestartingPowerOn() {
+    ++PowerOns;
+    if (PowerOns == 1) {
+        InitPalette();
+        SetPixel(7, 7, 4);
+        RequestRestart();
+    } else if (PowerOns == 2) {
+        PixelSeenAtSecondPowerOn = GetPixel(7, 7);
+    }
+    while (GetKeyEvent() != 0) {
+    }
+}
+
+TEST_F(QueueTest, RequestRestartPowersOnAgainWithoutPowerAndKeepsState) {
+    PowerOns = 0;
+    RunLoopPowerOn = RestartingPowerOn;
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseScript("POWER wait:2000", config.script, error));
+    EXPECT_FALSE(HeadlessCall([] { RunLoop(); }, config));
+    EXPECT_EQ(PowerOns, 2);                 // restarted without a second POWER
+    EXPECT_EQ(PixelSeenAtSecondPowerOn, 4u); // the surface kept what was drawn
+    EXPECT_EQ(RunState, RunRunning);        // the second power-on still runs
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Fresh host and firmware state for each menu or box test, a way to run a
+// piece of firmware under a key script, and what the screen shows.
+#pragma once
+#include "headless.h"
+#include "host.h"
+#include "../../firmware/display/draw.h"
+#include "../../firmware/display/screen_text.h"
+#include "../../firmware/menus/menu_engine.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+
+struct MenusTest : ::testing::Test {
+    HeadlessConfig config;
+
+    void SetUp() override { Fresh(); }
+
+    void Fresh() {
+        config.settleMs = 500;
+        config.onSnap = nullptr;
+        HeadlessResetForNewRun(config);
+        MenuEngineResetForNewRun();
+        InitDisplay();
+    }
+
+    // Runs body while the script plays; true when body returned before the
+    // script and the settle time were over. POWER reaches the firmware as a
+    // single key; with switchOff, as switching off sends it (POWER, then
+    // POWER/ESC pairs).
+    bool PlayKeys(const std::string& script, const std::function<void()>& body, bool switchOff = false) {
+        std::string error;
+        config.script.clear();
+        EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
+        return HeadlessCall(
+            [&] {
+                if (!switchOff) RunState = RunStopping;
+                body();
+            },
+            config);
+    }
+
+    static const ScreenTextEntry* FindOnScreen(const std::string& utf8) {
+        for (size_t i = 0; i < ScreenTextCount(); ++i)
+            if (ScreenTextUtf8(ScreenTextAt(i)) == utf8) return &ScreenTextAt(i);
+        return nullptr;
+    }
+    static bool OnScreen(const std::string& utf8) { return FindOnScreen(utf8) != nullptr; }
+};

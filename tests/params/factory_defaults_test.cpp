@@ -1,0 +1,63 @@
+// LOAD FACTORY DEFAULTS, run as the GENERAL SETTINGS form runs it: through
+// the action record 418.
+#include "headless.h"
+#include "host.h"
+#include "../../firmware/display/screen_text.h"
+#include "../../firmware/display/text_table.h"
+#include "../../firmware/params/params.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(FactoryDefaults, RestoreEveryValueAndEnglishThenRestart) {
+    HeadlessConfig config;
+    config.settleMs = 5000;
+    HeadlessResetForNewRun(config);
+    ParamsResetForNewRun();
+    ASSERT_TRUE(ParamsInit(false));
+    // A German PC: the power-on sets the language once per run.
+    ParamSet(420, 424);
+    ParamsInit(false);
+    ASSERT_EQ(*CurrentLanguage, 424);
+    // The user's changes.
+    std::strcpy(ParamTextBuffer(408), "ANNA");
+    ParamSet(411, 413);
+    ParamSet(73, 117);
+    ParamSet(114, 115);
+    ParamsInit(false);
+    ASSERT_EQ(ParamGet(48), 86u);
+
+    char heading[128];
+    GetText(heading, sizeof heading, 418);   // drawn before the reset, in German
+    int32_t result = -1;
+    uint64_t start = HeadlessNowMs();
+    EXPECT_TRUE(HeadlessCall([&] { result = ParamRunAction(ParamFind(418)); }, config));
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(HeadlessNowMs() - start, 1000u);
+    bool headingShown = heading[0] == 0;   // an empty text draws nothing
+    for (size_t i = 0; i < ScreenTextCount(); ++i)
+        if (ScreenTextAt(i).y == 9 && ScreenTextAt(i).bytes == heading) headingShown = true;
+    EXPECT_TRUE(headingShown);
+
+    // The restart is requested: POWER is queued and the run loop powers on
+    // again at once.
+    EXPECT_EQ(RunState, RunRestarting);
+    EXPECT_NE(KeyEventQueue.head, KeyEventQueue.tail);
+
+    EXPECT_EQ(*CurrentLanguage, 422);
+    EXPECT_STREQ(ParamTextBuffer(408), "");
+    EXPECT_EQ(ParamGet(411), 415u);
+    EXPECT_EQ(ParamGet(73), 72u);
+    EXPECT_EQ(ParamGet(114), 116u);
+    EXPECT_EQ(ParamGet(48), 83u);
+    EXPECT_EQ(ParamGet(55), 133u);
+
+    // The power-on after the restart is a warm start that keeps the defaults.
+    EXPECT_FALSE(ParamsInit(false));
+    EXPECT_EQ(ParamGet(420), 422u);
+    EXPECT_EQ(ParamGet(55), 133u);
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+// The parameter store: rebuilds, validation, the dependency pass, patches
+// and printing.
+#include "headless.h"
+#include "../../firmware/display/screen_text.h"
+#include "../../firmware/display/text.h"
+#include "../../firmware/display/text_table.h"
+#include "../../firmware/params/params.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t Signed(int32_t v) { return static_cast<uint32_t>(v); }
+
+std::vector<uint32_t> ListOf(const uint32_t* list) {
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < IdListLength(list); ++i) ids.push_back(IdListAt(list, i));
+    return ids;
+}
+
+// The text as ShownAt reports it once drawn: an empty text draws nothing.
+std::string Text(TextId id) {
+    char buffer[128];
+    GetText(buffer, sizeof buffer, id);
+    return buffer[0] ? buffer : "<none>";
+}
+
+// The bytes of the string drawn at (x, y), or "<none>".
+std::string ShownAt(int32_t x, int32_t y) {
+    for (size_t i = 0; i < ScreenTextCount(); ++i) {
+        const ScreenTextEntry& e = ScreenTextAt(i);
+        if (e.x == x && e.y == y) return e.bytes;
+    }
+    return "<none>";
+}
+
+struct ParamsTest : ::testing::Test {
+    bool firstStart = false;
+    void SetUp() override {
+        HeadlessResetForNewRun(HeadlessConfig{});
+        ParamsResetForNewRun();
+        firstStart = ParamsInit(false);
+    }
+    // A new program run: a fresh store and a cold start.
+    void NewRun() {
+        ParamsResetForNewRun();
+        ParamsInit(false);
+    }
+};
+
+// ---- the descriptor table ----
+
+TEST_F(ParamsTest, EveryDescriptorValidatesToItsDefault) {
+    for (size_t i = 0; i < ParamCount; ++i) {
+        const ParamRecord& d = ParamDescriptorTable[i];
+        SCOPED_TRACE(d.id);
+        ParamStore[i] = d;
+        ParamValidate(static_cast<int32_t>(i));
+        uint32_t expected = d.value;
+        if (ParamRecordType(d) == ParamType::Choice) {
+            const uint32_t* options = ParamList(d.lower);
+            ASSERT_GT(IdListLength(options), 0u);
+            if (d.value == 0) expected = options[0];
+            for (uint32_t option : ListOf(options)) EXPECT_TRUE(TextIdExists(option)) << option;
+        }
+        EXPECT_EQ(ParamStore[i].value, expected);
+        EXPECT_TRUE(TextIdExists(d.id));
+        EXPECT_TRUE(d.helpText == 0 || TextIdExists(d.helpText));
+        EXPECT_TRUE(d.unit == 0 || TextIdExists(d.unit));
+        if (ParamRecordType(d) == ParamType::Group) {
+            for (uint32_t row : ListOf(ParamList(d.value))) EXPECT_GE(ParamFind(row), 0) << row;
+        }
+    }
+    EXPECT_EQ(ParamDescriptorTable[ParamCount].id, 0u);
+}
+
+TEST_F(ParamsTest, LayoutGivesSetupSlotsOf174Words) {
+    // The setup memory stores 1 word per number, 2 per date-time, 16 per text.
+    uint32_t words = 0;
+    for (size_t i = 0; i < ParamCount; ++i) {
+        switch (ParamRecordType(ParamStore[i])) {
+        case ParamType::Text: words += ParamStore[i].upper; break;
+        case ParamType::DateTime: words += 2; break;
+        case ParamType::Action:
+        case ParamType::Group: break;
+        default: words += 1; break;
+        }
+    }
+    EXPECT_EQ(words, 174u);
+}
+
+// ---- ParamsInit ----
+
+TEST_F(ParamsTest, FirstPowerOnIsAColdStartWithDefaults) {
+    EXPECT_TRUE(firstStart);
+    struct Expect {
+        ParamId id;
+        uint32_t value;
+    };
+    const Expect expected[] = {
+        {42, 43},     // MODE: L1 CONTINUOUS (first option)
+        {114, 116},   // CABLE: NON-LOADED
+        {73, 72},     // PV UNIT: V/2
+        {3, 4},       // MEASURING MODE: TDR
+        {48, 83},     // RANGE: 3200 m
+        {55, 133},    // PULSE: 10 ns is not offered at 3200 m, so 3 us
+        {411, 415}, {412, 414}, {420, 422}, {409, 1}, {176, 0}, {181, 182}, {3333, 35},
+        {70, 667}, {117, 667}, {71, 2000}, {72, 1000},
+        {149, 1315},  // 131.5 Ohm/km: 138.0 at 20 C taken to 8.0 C
+        {151, 80},
+    };
+    for (const Expect& e : expected) EXPECT_EQ(ParamGet(e.id), e.value) << e.id;
+    for (ParamId text : {438, 439, 408, 127, 544, 545, 546, 547}) EXPECT_STREQ(ParamTextBuffer(text), "") << text;
+    EXPECT_EQ(std::memcmp(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp), 0);
+}
+
+TEST_F(ParamsTest, ValueReferencesFollowTheStore) {
+    EXPECT_EQ(CurrentLanguage, reinterpret_cast<const int32_t*>(&ParamStore[ParamFind(420)].value));
+    EXPECT_EQ(PowerOffTimeValue, &ParamStore[ParamFind(411)].value);
+    EXPECT_EQ(LightOffTimeValue, &ParamStore[ParamFind(412)].value);
+    EXPECT_EQ(StartTimeValue, &ParamStore[ParamFind(468)].value);
+    EXPECT_EQ(DurationValue, &ParamStore[ParamFind(469)].value);
+    ParamSet(420, 424);
+    EXPECT_EQ(*CurrentLanguage, 424);
+    EXPECT_EQ(LanguageSlot(), 2u);
+}
+
+TEST_F(ParamsTest, WarmStartKeepsValuesAndTextsAndRestoresDescriptorFields) {
+    ParamSet(411, 416);
+    ParamSet(151, 200);
+    ParamSet(406, 12345);
+    std::strcpy(ParamTextBuffer(408), "ANNA");
+    ParamSetAccess(42, 0);
+    ParamSet(48, 81);
+    int32_t rangeIndex = ParamFind(48);
+    ParamStore[rangeIndex].upper = 7;
+    EXPECT_FALSE(ParamsInit(false));
+    EXPECT_EQ(ParamGet(411), 416u);
+    EXPECT_EQ(ParamGet(151), 200u);
+    EXPECT_EQ(ParamGet(406), 12345u);
+    EXPECT_EQ(ParamGet(48), 81u);
+    EXPECT_STREQ(ParamTextBuffer(408), "ANNA");
+    EXPECT_EQ(ParamGetAccess(42), ParamAccess::Editable);
+    EXPECT_EQ(ParamStore[rangeIndex].upper, 0u);
+}
+
+TEST_F(ParamsTest, ChangedBuildStampMeansColdStart) {
+    ParamSet(411, 416);
+    std::strcpy(ParamTextBuffer(438), "RESULT");
+    StoredBuildStamp[3] ^= 1;
+    EXPECT_TRUE(ParamsInit(false));
+    EXPECT_EQ(ParamGet(411), 415u);
+    EXPECT_STREQ(ParamTextBuffer(438), "");
+    EXPECT_FALSE(ParamsInit(false));   // the stamp is stored again
+}
+
+TEST_F(ParamsTest, ForcedDefaultsResetEverythingButAnswerNoFirstStart) {
+    ParamSet(420, 427);
+    ParamSet(114, 115);
+    ParamSet(73, 117);
+    std::strcpy(ParamTextBuffer(127), "TP 0.4");
+    EXPECT_FALSE(ParamsInit(true));
+    EXPECT_EQ(ParamGet(420), 422u);
+    EXPECT_EQ(ParamGet(114), 116u);
+    EXPECT_EQ(ParamGet(73), 72u);
+    EXPECT_EQ(ParamGet(48), 83u);
+    EXPECT_EQ(ParamGet(55), 133u);
+    EXPECT_STREQ(ParamTextBuffer(127), "");
+}
+
+// ---- validation ----
+
+struct ValidationCase {
+    const char* what;
+    ParamId id;
+    uint32_t written;
+    uint32_t expected;
+};
+
+TEST_F(ParamsTest, RevalidationCorrectsEveryType) {
+    const ValidationCase cases[] = {
+        {"number above its maximum", 571, 70000, 65535},
+        {"choice outside its list", 411, 999, 413},
+        {"choice 0", 42, 0, 43},
+        {"language not offered", 420, 425, 422},
+        {"switch", 409, 7, 1},
+        {"duration of 1000 days", 469, 1000u * 86400, 86399999},
+        {"duration just below", 469, 86399999, 86399999},
+        {"date-time is not limited", 428, 0xFFFFFFFF, 0xFFFFFFFF},
+        {"fixed below, sign-extended", 151, Signed(-1000), Signed(-999)},
+        {"fixed negative in the low half", 151, 0x0000FFFF, Signed(-1)},
+        {"fixed upper half ignored", 154, 0x12340100, 256},
+        {"fixed low half negative", 154, 40000, 1},
+        {"fixed above", 72, 1500, 1499},
+        {"NoValue allowed", 147, Signed(NoValue), Signed(NoValue)},
+        {"NoValue allowed, upper half kept", 153, 0x8000, 0x8000},
+        {"NoValue not allowed", 157, Signed(NoValue), 1},
+        {"pulse not offered", 55, 104, 133},
+    };
+    for (const ValidationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        ASSERT_GE(ParamSet(c.id, c.written), 0);
+        ParamsInit(false);
+        EXPECT_EQ(ParamGet(c.id), c.expected);
+    }
+}
+
+TEST_F(ParamsTest, TextBuffersKeepTheirTerminator) {
+    for (auto& buffer : ParamTextBuffers) std::memset(buffer.data(), 'A', buffer.size());
+    ParamSet(438, 0xDEADBEEF);   // a damaged buffer reference
+    EXPECT_EQ(ParamTextBuffer(438), nullptr);
+    ParamsInit(false);
+    for (auto& buffer : ParamTextBuffers) EXPECT_EQ(buffer.back(), 0);
+    ASSERT_NE(ParamTextBuffer(438), nullptr);
+    EXPECT_EQ(std::strlen(ParamTextBuffer(438)), 15u);
+    // A patched capacity never reaches past the buffer.
+    const ParamPatch patch[] = {{408, ParamField::Upper, 1000}, {439, ParamField::Upper, 0}, {438, ParamField::Upper, 5}, {}};
+    std::memset(ParamTextBuffer(408), 'B', ParamTextCapacity);
+    std::memset(ParamTextBuffer(439), 'B', ParamTextCapacity);
+    ParamApplyPatch(patch);
+    EXPECT_EQ(std::strlen(ParamTextBuffer(408)), 15u);
+    EXPECT_EQ(std::strlen(ParamTextBuffer(439)), 15u);
+    EXPECT_STREQ(ParamTextBuffer(438), "AAAA");
+}
+
+TEST_F(ParamsTest, UnknownIdsChangeNothing) {
+    const auto before = ParamStore;
+    auto unchanged = [&] {
+        for (size_t i = 0; i <= ParamCount; ++i) {
+            const ParamRecord& a = before[i];
+            const ParamRecord& b = ParamStore[i];
+            if (a.id != b.id || a.helpText != b.helpText || a.value != b.value || a.lower != b.lower ||
+                a.upper != b.upper || a.unit != b.unit || a.flags != b.flags)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(ParamSet(9999, 5), -1);
+    EXPECT_EQ(ParamSet(0, 5), -1);
+    EXPECT_EQ(ParamSetAccess(9999, 3), -1);
+    const ParamPatch patch[] = {{9999, ParamField::Value, 1}, {48, static_cast<ParamField>(9), 77}, {}};
+    ParamApplyPatch(patch);
+    EXPECT_TRUE(unchanged());
+    EXPECT_EQ(ParamGet(9999), 0u);
+    EXPECT_EQ(ParamFind(9999), -1);
+    EXPECT_EQ(ParamTypeOf(9999), ParamType::None);
+    EXPECT_EQ(ParamGetAccess(9999), ParamAccess::Hidden);
+    EXPECT_EQ(ParamChoices(9999), nullptr);
+    EXPECT_EQ(ParamChoices(71), nullptr);   // not a Choice
+    EXPECT_EQ(ParamTextBuffer(71), nullptr);
+}
+
+TEST_F(ParamsTest, PatchesMaskTheirFieldsAndValidate) {
+    const ParamPatch patch[] = {
+        {42, ParamField::Access, 6},      // 6 AND 3: ReadOnly
+        {147, ParamField::Format, 33},    // 33 AND 31: 1 decimal
+        {48, ParamField::Value, 12345},   // not an option: validated to the first
+        {571, ParamField::Upper, 10},     // clamps the value already there
+        {},
+    };
+    ParamSet(571, 50);
+    ParamApplyPatch(patch);
+    EXPECT_EQ(ParamGetAccess(42), ParamAccess::ReadOnly);
+    EXPECT_EQ(ParamRecordFormat(ParamStore[ParamFind(147)]), 1u);
+    EXPECT_EQ(ParamRecordType(ParamStore[ParamFind(147)]), ParamType::Fixed);
+    EXPECT_EQ(ParamGet(48), 86u);
+    EXPECT_EQ(ParamGet(571), 10u);
+    // A choice list reference that names no list leaves an empty list.
+    const ParamPatch badList[] = {{48, ParamField::Lower, 0xFFFF}, {}};
+    ParamApplyPatch(badList);
+    EXPECT_EQ(IdListLength(ParamChoices(48)), 0u);
+    EXPECT_EQ(ParamGet(48), 0u);
+}
+
+// ---- the dependency pass ----
+
+TEST_F(ParamsTest, LoadedCableNarrowsRangeAndPulseAndBack) {
+    ParamSet(114, 115);
+    ParamsInit(false);
+    EXPECT_EQ(ParamGet(48), 86u);
+    EXPECT_EQ(ParamGet(55), 104u);
+    EXPECT_EQ(ListOf(ParamChoices(48)), (std::vector<uint32_t>{86, 85, 84}));
+    EXPECT_EQ(ListOf(ParamChoices(55)), (std::vector<uint32_t>{104}));
+    ParamSet(114, 116);
+    ParamsInit(false);
+    EXPECT_EQ(ParamGet(48), 86u);
+    EXPECT_EQ(ParamGet(55), 134u);
+    EXPECT_EQ(IdListLength(ParamChoices(48)), 11u);
+}
+
+TEST_F(ParamsTest, EachRangeOffersItsPulses) {
+    struct Offer {
+        uint32_t range;
+        std::vector<uint32_t> pulses;
+    };
+    const Offer offers[] = {
+        {76, {710}}, {77, {710}}, {78, {710}}, {79, {128, 710}}, {80, {130, 129, 56}}, {81, {59, 130, 129}},
+        {82, {101, 132, 131}}, {83, {133, 101, 132}}, {84, {134, 133}}, {85, {134}}, {86, {134}},
+    };
+    for (const Offer& o : offers) {
+        SCOPED_TRACE(o.range);
+        ParamSet(48, o.range);
+        ParamSet(55, 56);   // 10 ns
+        ParamsInit(false);
+        EXPECT_EQ(ParamGet(48), o.range);
+        EXPECT_EQ(ListOf(ParamChoices(55)), o.pulses);
+        uint32_t kept = o.range == 80 ? 56 : o.pulses.front();
+        EXPECT_EQ(ParamGet(55), kept);
+    }
+}
+
+TEST_F(ParamsTest, VelocityRepresentationsAreDerived) {
+    ParamSet(72, 1000);
+    ParamSet(121, 100);
+    ParamsInit(false);
+    EXPECT_EQ(ParamGet(70), 667u);
+    EXPECT_EQ(ParamGet(71), 2000u);
+    EXPECT_EQ(ParamGet(117), 667u);
+    EXPECT_EQ(ParamGet(119), 67u);
+    EXPECT_EQ(ParamGet(120), 200u);
+    EXPECT_EQ(ParamGet(118), 67u);
+
+    ParamSet(73, 117);
+    ParamSet(117, 667);
+    ParamSet(118, 100);
+    ParamsInit(false);
+    EXPECT_EQ(ParamGet(70), 667u);
+    EXPECT_EQ(ParamGet(71), 2001u);
+    EXPECT_EQ(ParamGet(72), 1001u);
+    EXPECT_EQ(ParamGet(119), 100u);
+    EXPECT_EQ(ParamGet(120), 300u);
+    EXPECT_EQ(ParamGet(121), 150u);
+}
+
+TEST_F(ParamsTest, OnlyTheVelocityOfUnitAndCableIsShown) {
+    struct Shown {
+        uint32_t unit, cable;
+        ParamId editable;
+    };
+    const Shown cases[] = {{72, 116, 72}, {72, 115, 121}, {117, 116, 117}, {117, 115, 118}};
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.editable);
+        ParamSet(73, c.unit);
+        ParamSet(114, c.cable);
+        ParamsInit(false);
+        for (ParamId v : {70, 117, 71, 72, 119, 118, 120, 121})
+            EXPECT_EQ(ParamGetAccess(v), v == c.editable ? ParamAccess::Editable : ParamAccess::Hidden) << v;
+    }
+}
+
+TEST_F(ParamsTest, CableResistanceFollowsTemperature) {
+    struct Case {
+        int32_t r20, temperature;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {1380, 80, 1315},       // the defaults
+        {1380, 200, 1380},      // 20.0 C: the 20 C value itself
+        {1, 200, 1},
+        {555, 200, 555},
+        {30000, 200, 30000},
+        {30000, 999, 30000},    // 39420 before the upper limit
+        {1, -999, 1},           // 0.1 Ohm/km at -99.9 C
+        {1000, 450, 1098},      // 100.0 at 45.0 C: 109.8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r20 << " at " << c.temperature);
+        ParamSet(157, Signed(c.r20));
+        ParamSet(151, Signed(c.temperature));
+        ParamsInit(false);
+        EXPECT_EQ(ParamGet(149), c.expected);
+    }
+    // Values set without validation: far below the lower limit, and NoValue.
+    ParamSet(157, 1380);
+    ParamSet(151, Signed(-30000));
+    ParamsDependencyPass();
+    EXPECT_EQ(ParamGet(149), 1u);
+    ParamSet(157, Signed(NoValue));
+    ParamsDependencyPass();
+    EXPECT_EQ(ParamGet(149), 0x8000u);
+}
+
+// ---- actions and groups ----
+
+TEST_F(ParamsTest, ActionsRunTheirOperation) {
+    struct Run {
+        ParamId id;
+        int32_t result;
+    };
+    // SAVE and OK close a form with the saved bit, CANCEL just closes;
+    // operations still to come, or none, run nothing.
+    const Run runs[] = {{464, 0x1001}, {465, 1}, {466, 0x1001}, {437, 0}, {404, 0}, {32, 0}, {429, 0}, {42, 0}};
+    for (const Run& r : runs) EXPECT_EQ(ParamRunAction(ParamFind(r.id)), r.result) << r.id;
+    ParamSet(464, 0xFFFFFF);   // a damaged operation reference runs nothing
+    EXPECT_EQ(ParamRunAction(ParamFind(464)), 0);
+    EXPECT_EQ(ListOf(ParamGroupRows(ParamFind(403))), (std::vector<uint32_t>{408, 406, 411, 409, 73, 420, 418, 404}));
+    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(33))), 0u);
+    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(42))), 0u);
+}
+
+// ---- printing ----
+
+struct PrintCase {
+    const char* what;
+    ParamId id;
+    uint32_t value;
+    std::string shown;   // at (170, 35)
+    bool unit;           // the unit is printed at 8 digit widths on
+};
+
+TEST_F(ParamsTest, ValuesPrintByType) {
+    const PrintCase cases[] = {
+        {"number", 571, 65535, "65535", false},
+        {"switch on", 409, 1, "[*]", false},
+        {"switch off", 409, 0, "[ ]", false},
+        {"fixed, 3 decimals", 70, 667, "0.667", false},
+        {"fixed, 1 decimal, padded", 71, 2000, " 200.0", true},
+        {"fixed, negative", 151, Signed(-50), " -5.0", true},
+        {"fixed NoValue", 147, Signed(NoValue), "<none>", true},
+        {"date-time", 428, 5184000 + 3723, "01/03/2000-01:02:03", false},
+        {"duration", 469, 90061, " 1-01:01:01", false},
+        {"action", 418, 0, "<none>", false},
+    };
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenTextClear();
+        ParamSet(c.id, c.value);
+        ParamPrintValue(ParamFind(c.id), 170, 35, false);
+        EXPECT_EQ(ShownAt(170, 35), c.shown);
+        uint32_t unit = ParamStore[ParamFind(c.id)].unit;
+        EXPECT_EQ(ShownAt(170 + 8 * CharWidth('0'), 35), c.unit ? Text(unit) : "<none>");
+    }
+}
+
+TEST_F(ParamsTest, ChoicesLabelsTextsAndTheClockPrint) {
+    ParamPrintValue(ParamFind(55), 170, 35, true);
+    EXPECT_EQ(ShownAt(170, 35), Text(133));
+    ParamPrintLabel(ParamFind(55), 10, 35);
+    EXPECT_EQ(ShownAt(10, 35), Text(55));
+
+    ScreenTextClear();
+    ParamPrintValue(ParamFind(571), 170, 46, true);   // a number with no unit
+    EXPECT_EQ(ShownAt(170, 46), "0");
+    EXPECT_EQ(ScreenTextCount(), 1u);
+
+    // A text not yet validated still shows at most 15 characters.
+    std::memset(ParamTextBuffer(408), 'Q', ParamTextCapacity);
+    ParamPrintValueById(408, 170, 57);
+    EXPECT_EQ(ShownAt(170, 57), std::string(15, 'Q'));
+
+    SetRtcSeconds(86400 + 60);
+    ParamPrintValueById(406, 170, 68);
+    EXPECT_EQ(ShownAt(170, 68), "02/01/2000-00:01:00");
+
+    ScreenTextClear();
+    ParamPrintValueById(9999, 170, 79);
+    EXPECT_EQ(ScreenTextCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The converter stops the build on faulty sources and says where: the id,
+// the language and what is wrong. Each case is a small set of four source
+// files written to a scratch directory.
+#include <gtest/gtest.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct Sources {
+    std::string en, ru, de, fr;
+};
+
+// A valid base: one translated text and one language-independent unit.
+const Sources Good{
+    "3\tMEASURING MODE\n514@\tm\n",
+    "3\tВИД ИЗМЕРЕНИЯ\n",
+    "3\tMESSFUNKTION\n",
+    "3\tFONCTION DE MESURE\n",
+};
+
+struct Conversion {
+    int status;
+    std::string output;     // stderr and stdout
+    std::string generated;  // the written text_data.cpp, if any
+};
+
+Conversion Convert(const Sources& s) {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() / ("textconv_" + std::string(info->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::array<std::pair<const char*, const std::string*>, 4> files{
+        {{"en.txt", &s.en}, {"ru.txt", &s.ru}, {"de.txt", &s.de}, {"fr.txt", &s.fr}}};
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << *text;
+    fs::path out = dir / "text_data.cpp";
+    std::string command = std::string(ZOLMAR_TEXTCONV_EXE) + " --en " + (dir / "en.txt").string() +
+                          " --ru " + (dir / "ru.txt").string() + " --de " + (dir / "de.txt").string() +
+                          " --fr " + (dir / "fr.txt").string() + " -o " + out.string() + " 2>&1";
+    Conversion run{-1, {}, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+        run.status = pclose(pipe);
+    }
+    if (std::ifstream in{out, std::ios::binary}) run.generated.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove_all(dir);
+    return run;
+}
+
+TEST(TextConv, GoodSourcesConvert) {
+    Conversion run = Convert(Good);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Windows-1251 bytes for the Russian, the unit shared by all slots.
+    EXPECT_NE(run.generated.find("'\\302','\\310','\\304',' ','\\310','\\307','\\314','\\305','\\320','\\305',"
+                                 "'\\315','\\310','\\337','\\000',"),
+              std::string::npos);
+    EXPECT_NE(run.generated.find("{{0, 0, 0, 0, 0, 0}},   // 0\n"), std::string::npos);
+    EXPECT_NE(run.generated.find("// 514\n"), std::string::npos);
+}
+
+struct BadCase {
+    const char* name;
+    Sources sources;
+    std::vector<std::string> expected;   // every one must appear in the messages
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class TextConvFails : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(TextConvFails, NamesTheProblem) {
+    const BadCase& c = GetParam();
+    Conversion run = Convert(c.sources);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.generated.empty()) << "no output may be left behind";
+    for (const auto& e : c.expected) EXPECT_NE(run.output.find(e), std::string::npos) << e << "\nin:\n" << run.output;
+}
+
+Sources With(std::string Sources::*field, std::string text) {
+    Sources s = Good;
+    s.*field = std::move(text);
+    return s;
+}
+
+const BadCase BadCases[] = {
+    {"EuroSignInGerman", With(&Sources::de, "3\tMESSFUNKTION €\n"),
+     {"de.txt:1", "text 3 (DEUTSCH)", "U+20AC", "Windows-1252"}},
+    {"GuillemetInFrench", With(&Sources::fr, "3\t«FONCTION»\n"), {"text 3 (FRENCH)", "U+00AB"}},
+    {"YoInRussian", With(&Sources::ru, "3\tЁМКОСТЬ\n"), {"text 3 (RUSSIAN)", "U+0401", "Windows-1251"}},
+    {"LatinAccentInRussian", With(&Sources::ru, "3\tÄ\n"), {"text 3 (RUSSIAN)", "U+00C4"}},
+    {"CyrillicInEnglish", With(&Sources::en, "3\tЖ\n514@\tm\n"), {"text 3 (ENGLISH)", "U+0416"}},
+    {"MultiplicationSignHasNoGlyph", With(&Sources::de, "3\t2×3\n"), {"text 3 (DEUTSCH)", "U+00D7"}},
+    {"NoTab", With(&Sources::de, "3 MESSFUNKTION\n"), {"de.txt:1", "malformed line"}},
+    {"IdOutsideRanges", With(&Sources::en, "3\tMEASURING MODE\n514@\tm\n800\tX\n"), {"text 800", "outside the ranges"}},
+    {"IdsOutOfOrder", With(&Sources::en, "514@\tm\n3\tMEASURING MODE\n"), {"text 3 (ENGLISH)", "out of order"}},
+    {"MissingTranslation", With(&Sources::fr, "# nothing\n"), {"fr.txt", "text 3 (FRENCH)", "no translation"}},
+    {"TranslationWithoutEnglish", With(&Sources::ru, "3\tВИД\n4\tTDR\n"), {"text 4 (RUSSIAN)", "not in en.txt"}},
+    {"IndependentMarkOutsideEnglish", With(&Sources::de, "3\tMESSFUNKTION\n514@\tm\n"), {"text 514 (DEUTSCH)", "'@'"}},
+    {"Text425IsAlwaysEmpty", With(&Sources::en, "3\tMEASURING MODE\n425\tX\n514@\tm\n"), {"text 425", "empty by definition"}},
+    {"UnknownSymbol", With(&Sources::de, "3\tMESS{ohm}\n"), {"text 3 (DEUTSCH)", "unknown symbol {ohm}"}},
+    {"UnknownEscape", With(&Sources::de, "3\tMESS\\q\n"), {"text 3 (DEUTSCH)", "unknown escape"}},
+    {"TrailingBlank", With(&Sources::de, "3\tMESSFUNKTION \n"), {"de.txt:1", "\\s"}},
+    {"PrintfChanged", Sources{"513\tMem:%3ld%%\n", "513\tПам:%3d%%\n", "513\tMem:%3ld%%\n", "513\tMem:%%%3ld\n"},
+     {"text 513 (RUSSIAN): printf conversions [%3d %%]", "text 513 (FRENCH): printf conversions [%% %3ld]"}},
+    {"OneLineTooLong", With(&Sources::de, "3\t" + std::string(128, 'X') + "\n"), {"text 3 (DEUTSCH)", "128 bytes"}},
+    {"PictureMoved", Sources{"3396\t\\v010\\tCHEAD\\n\\b111,5,24;Text\n", "3396\t\\v010\\tCHEAD\\n\\b111,5,24;Текст\n",
+                             "3396\t\\v010\\tCHEAD\\n\\b111,5,30;Text\n", "3396\t\\v010\\tCHEAD\\n\\b111,5,24;Texte\n"},
+     {"text 3396 (DEUTSCH): picture and line commands [111,5,30]"}},
+    {"RichWordTooLong", With(&Sources::en, "3\tMEASURING\\n" + std::string(64, 'W') + "\n514@\tm\n"),
+     {"text 3 (ENGLISH)", "a word of 64 bytes"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, TextConvFails, ::testing::ValuesIn(BadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
