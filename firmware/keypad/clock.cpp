@@ -1,6 +1,7 @@
 // Calendar conversions, the instrument clock, date-time and duration fields,
 // and the status line.
 #include "clock.h"
+#include "../battery/battery.h"
 #include "keypad.h"
 #include "../firmware.h"
 #include "../host_ops.h"
@@ -214,9 +215,9 @@ void DrawStatusLine() {
         PrintDateTime(ClockSeconds);
         GotoXY(225, 0);
         PrintText(BatteryLabelText);
-        // The battery level follows at the cursor, and the free result
-        // memory at (275, 0), once the battery manager and the result
-        // memory provide them.
+        BatteryLevelText();
+        // The free result memory at (275, 0) follows once the result memory
+        // provides it.
     }
     SelectFont(savedFont);
     GotoXY(savedX, savedY);

@@ -1,12 +1,76 @@
-// Stand-in for the power-on sequence until the menus exist: the instrument
-// comes up with a clear screen and waits for POWER, which switches it off.
+// The power-on sequence: display start, start-up picture, parameter store,
+// the PC language once per program run, self-test lines, battery check, and
+// the main menu until the instrument is switched off.
+#include "power_on.h"
+#include "../battery/battery.h"
+#include "../battery/charger.h"
+#include "../display/draw.h"
+#include "../display/pictures.h"
+#include "../display/text.h"
+#include "../display/text_table.h"
 #include "../firmware.h"
 #include "../host_ops.h"
-#include "../display/draw.h"
+#include "../identity/identity.h"
+#include "../keypad/clock.h"
+#include "../keypad/keypad.h"
+#include "../menus/menu_tree.h"
+#include "../params/params.h"
+
+static bool LanguageFromLocaleDone = false;
+// What the texts read before the parameter store is ready.
+static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageEnglish);
+
+void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
+
+void ApplyPcLanguage() {
+    if (LanguageFromLocaleDone) return;
+    LanguageFromLocaleDone = true;
+    switch (GetPcLanguage() & 0x3FF) {
+    case 0x19: ParamSet(420, LanguageRussian); break;
+    case 0x07: ParamSet(420, LanguageGerman); break;
+    case 0x0C: ParamSet(420, LanguageFrench); break;
+    default: return;
+    }
+    ParamsInit(false);
+}
 
 void FirmwarePowerOn() {
-    InitPalette();
+    HardwareHook(HwPoint::PowerOnStart);
+    SetOutputBits(0x50, true);
+    InitDisplay();
+    CurrentLanguage = &EnglishUntilParamsReady;
+    HardwareHook(HwPoint::PowerOnPicture);
+    DrawImage(StartupPicture, 0, 0);
+    DrawImage(ModelPicture, 0, 174);
+    HardwareHook(HwPoint::PowerOnIdentity1);
+    HardwareHook(HwPoint::PowerOnIdentity2);
+    LoadInstrumentIdentity();
+    NoteActivity(3);
+    SetCalibrationDateNow();
+    ParamsInit(false);
+    ApplyPcLanguage();
+    DelayMs(500);
     ClearScreen();
-    while (GetKeyEvent() != 0) {
-    }
+    HardwareHook(HwPoint::PowerOnSelfTest);
+    GotoXY(10, 50);
+    PrintText(578);
+    GotoXY(10, 70);
+    PrintText(580);
+    ReadChargerVersion();
+    GotoXY(10, 90);
+    PrintText(581);
+    SetLevelFullScale();
+    ReadBatteryStatus();
+    SetOutputBits(0x50, false);
+    HardwareHook(HwPoint::PowerOnOutputsOff);
+    SetOutputBits(0x50, true);
+    DelayMs(500);
+    SetOutputBits(0x50, false);
+    ClearScreen();
+    ResetBottomAndStatus();
+    SetStatusLineMode(1);
+    PowerOnBatteryCheck();
+    ParamSet(75, 135);
+    MenuTreeInstall();
+    RunMainMenu();
 }

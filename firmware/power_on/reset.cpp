@@ -4,7 +4,10 @@
 #include "../display/screen_text.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
+#include "../battery/battery.h"
+#include "../identity/identity.h"
 #include "../keypad/keypad.h"
+#include "power_on.h"
 #include "../menus/menu_engine.h"
 #include "../params/params.h"
 #include "../tdr/trace_source.h"
@@ -17,4 +20,7 @@ void FirmwareResetForNewRun() {
     ParamsResetForNewRun();
     MenuEngineResetForNewRun();
     TraceSourceResetForNewRun();
+    BatteryResetForNewRun();
+    IdentityResetForNewRun();
+    PowerOnResetForNewRun();
 }
