@@ -4,6 +4,8 @@
 // comments. A Choice default of 0 means "the first option": validation turns
 // it into the first entry of the list.
 #include "params.h"
+#include "../battery/battery.h"
+#include "../identity/identity.h"
 
 namespace {
 
@@ -141,6 +143,11 @@ static_assert(ConstLength(GeneralSettingsRows) == 8);
 int32_t ReturnArgument(uint32_t argument) { return static_cast<int32_t>(argument); }
 int32_t DoNothing(uint32_t) { return 0; }
 
+int32_t SetCalibrationDateOperation(uint32_t) {
+    SetCalibrationDateNow();
+    return 0;
+}
+
 }  // namespace
 
 const uint32_t* ParamList(uint32_t listIndex) { return listIndex < Lists.size() ? Lists[listIndex] : NoIds; }
@@ -154,9 +161,9 @@ const std::array<ParamOperation, OpCount> ParamOperations = {
     nullptr,               // TODO(stored-item browser): stored setups
     nullptr,               // TODO(setup memory): save a setup
     nullptr,               // TODO(demo results): the demo-results loader
-    nullptr,               // TODO(instrument identity): the ABOUT screen
-    nullptr,               // TODO(instrument identity): set the calibration date
-    nullptr,               // TODO(battery manager): the BATTERY MANAGER screens
+    AboutOperation,
+    SetCalibrationDateOperation,
+    BatteryManagerOperation,
     nullptr,               // TODO(cable library): EDIT
     nullptr,               // TODO(cable library): USER
     nullptr,               // TODO(cable library): STD
