@@ -22,15 +22,10 @@ void RecordingPowerOn() {
     }
 }
 
-TEST(MoviePlayer, LoopsAndDeliversTheLastKeyBeforeSwitchingOff) {
-    std::string path = ::testing::TempDir() + "/loop_movie.dat";
-    {
-        std::ofstream f(path, std::ios::binary);
-        const char records[10] = {0, 40, 0, 0, 0, 1, 50, 0, 0, 0};   // POWER at 2 s, F1 at 2.5 s
-        f.write(records, sizeof records);
-    }
+// Plays the movie file in a loop behind the run loop for settleMs.
+void PlayFor(const std::string& path, uint32_t settleMs) {
     HeadlessConfig config;
-    config.settleMs = 6000;
+    config.settleMs = settleMs;
     HeadlessResetForNewRun(config);
     RunLoopPowerOn = RecordingPowerOn;
     MovieFilePath = path;
@@ -38,6 +33,16 @@ TEST(MoviePlayer, LoopsAndDeliversTheLastKeyBeforeSwitchingOff) {
     Seen.clear();
     HeadlessCall([] { RunLoop(); }, config);
     RunLoopPowerOn = FirmwarePowerOn;
+}
+
+TEST(MoviePlayer, LoopsAndDeliversTheLastKeyBeforeSwitchingOff) {
+    std::string path = ::testing::TempDir() + "/loop_movie.dat";
+    {
+        std::ofstream f(path, std::ios::binary);
+        const char records[10] = {0, 40, 0, 0, 0, 1, 50, 0, 0, 0};   // POWER at 2 s, F1 at 2.5 s
+        f.write(records, sizeof records);
+    }
+    PlayFor(path, 6000);
     std::vector<std::pair<uint64_t, uint32_t>> expected = {
         {2000, PoweredOn}, {2500, 1}, {2550, 0},   // the last key is read before the switch-off
         {4550, PoweredOn}, {5050, 1}, {5100, 0},   // and the movie starts over with the same spacing
@@ -48,15 +53,7 @@ TEST(MoviePlayer, LoopsAndDeliversTheLastKeyBeforeSwitchingOff) {
 TEST(MoviePlayer, EmptyFilePlaysAsNothing) {
     std::string path = ::testing::TempDir() + "/empty_movie.dat";
     std::ofstream(path, std::ios::binary).close();
-    HeadlessConfig config;
-    config.settleMs = 1000;
-    HeadlessResetForNewRun(config);
-    RunLoopPowerOn = RecordingPowerOn;
-    MovieFilePath = path;
-    MovieStartPlayback();
-    Seen.clear();
-    HeadlessCall([] { RunLoop(); }, config);
-    RunLoopPowerOn = FirmwarePowerOn;
+    PlayFor(path, 1000);
     EXPECT_TRUE(Seen.empty());
     EXPECT_EQ(MovieState, MoviePlaying);
 }
