@@ -3,6 +3,7 @@
 #include "../battery/battery.h"
 #include "../display/text.h"
 #include "../identity/identity.h"
+#include "../params/forms.h"
 #include "../params/params.h"
 
 // Parameters and options the menus set.
@@ -126,6 +127,7 @@ int32_t OtherFunction(TextId id) {
     switch (id) {
     case 285: BatteryManagerScreen(); break;
     case 287: AboutScreen(); break;
+    case 266: SettingsOperation(id); break;
     default: break;   // 437 PC CONTROL: no PC link in the simulator
     }
     return 0;

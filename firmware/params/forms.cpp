@@ -27,9 +27,11 @@ ParamRecord* RecordAt(int32_t index) {
     return &ParamStore[static_cast<size_t>(index)];
 }
 
-void MoveTo(int32_t x, int32_t y) { GotoXY(static_cast<uint32_t>(std::max(x, 0)), static_cast<uint32_t>(std::max(y, 0))); }
+void MoveTo(int32_t x, int32_t y) {
+    GotoXY(static_cast<uint32_t>(std::max(x, 0)), static_cast<uint32_t>(std::max(y, 0)));
+}
 
-int32_t LabelWidth(uint32_t id) { return TextIdExists(id) ? static_cast<int32_t>(TextWidth(id)) : 0; }
+int32_t WidthOf(uint32_t id) { return TextIdExists(id) ? static_cast<int32_t>(TextWidth(id)) : 0; }
 
 enum class EntryKind { Ignored, Button, Row };
 
@@ -184,7 +186,7 @@ void DrawForm(FormState& f) {
     for (int32_t row = 0; row < f.count; ++row) {
         int32_t index = FormRow(f.rows, row, false);
         ParamAccess access = ParamRecordAccess(ParamStore[static_cast<size_t>(index)]);
-        if (access == ParamAccess::Editable) {
+        if (IsSelectable(index)) {
             if (f.first < 0) f.first = row;
             f.last = row;
         }
@@ -209,7 +211,7 @@ void DrawForm(FormState& f) {
 void ToggleMark(FormState& f) {
     int32_t index = FormRow(f.rows, f.selected, false);
     if (index < 0) return;
-    InvertRect(FormLabelX, RowTop(f, f.selected), LabelWidth(ParamStore[static_cast<size_t>(index)].id) + 1, FormRowPitch);
+    InvertRect(FormLabelX, RowTop(f, f.selected), WidthOf(ParamStore[static_cast<size_t>(index)].id) + 1, FormRowPitch);
     f.markShown = !f.markShown;
 }
 
@@ -437,7 +439,7 @@ int32_t ChoicePicker(int32_t index, int32_t x, int32_t y) {
     if (y + h > PickerBottom) top = y - (h - FormRowPitch);
     if (top < FormFirstRowTop) top = FormFirstRowTop;
     int32_t w = 0;
-    for (int32_t i = 0; i < n; ++i) w = std::max(w, LabelWidth(options[i]));
+    for (int32_t i = 0; i < n; ++i) w = std::max(w, WidthOf(options[i]));
     w += 1;
     if (shown < n) w += 8;   // room for the scroll marks
 

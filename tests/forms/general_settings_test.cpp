@@ -1,0 +1,251 @@
+// The GENERAL SETTINGS form as the main menu's SETTINGS item opens it:
+// its rows, the in-place changes, the editors it opens, help and leaving.
+#include "forms_fixture.h"
+#include "../../firmware/keypad/clock.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using GeneralSettings = FormsTest;
+
+constexpr int32_t RowName = 0, RowDateTime = 1, RowPowerOff = 2, RowKeyBeep = 3, RowPvUnit = 4, RowLanguage = 5;
+
+std::string Downs(int32_t n) {
+    std::string keys;
+    for (int32_t i = 0; i < n; ++i) keys += "DOWN ";
+    return keys;
+}
+
+uint32_t ClockAt(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second) {
+    ClockFields = {year, month, day, hour, minute, second};
+    DateToSeconds();
+    return ClockSeconds;
+}
+
+TEST_F(GeneralSettings, ShowsEightRowsWithValuesAndNoSoftKeys) {
+    bool seen = false;
+    config.onSnap = [&](uint32_t) {
+        seen = true;
+        EXPECT_EQ(Title(), "GENERAL SETTINGS");
+        const std::vector<std::string> labels = {"OPERATOR'S NAME", "DATE-TIME", "POWER OFF TIME", "KEY BEEP",
+                                                 "PV UNIT", "LANGUAGE", "LOAD FACTORY DEFAULTS", "UPGRADE"};
+        for (int32_t row = 0; row < 8; ++row) EXPECT_EQ(Label(row), labels[row]) << row;
+        EXPECT_EQ(Label(8), "");
+        EXPECT_EQ(Value(RowName), "");
+        EXPECT_EQ(Value(RowDateTime).substr(0, 18), "01/01/2026-12:00:0");
+        EXPECT_EQ(Value(RowPowerOff), "15 min");
+        EXPECT_EQ(Value(RowKeyBeep), "[*]");
+        EXPECT_EQ(Value(RowPvUnit), "V/2");
+        EXPECT_EQ(Value(RowLanguage), "ENGLISH");
+        EXPECT_TRUE(Marked(RowName, 408));
+        EXPECT_FALSE(Marked(RowDateTime, 406));
+        for (size_t i = 0; i < ScreenTextCount(); ++i) {
+            EXPECT_LT(ScreenTextAt(i).y, 227) << "soft-key label " << ScreenTextUtf8(ScreenTextAt(i));
+            EXPECT_NE(ScreenTextAt(i).x, 312) << "scroll mark";
+        }
+    };
+    int32_t result = -1;
+    ASSERT_TRUE(Play("snap ESC", [&] { result = SettingsOperation(266); }));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
+    struct Case {
+        const char* keys;
+        uint32_t language;
+    } cases[] = {
+        {"RIGHT", LanguageRussian},
+        {"RIGHT RIGHT", LanguageGerman},
+        {"RIGHT RIGHT RIGHT", LanguageFrench},
+        {"RIGHT RIGHT RIGHT RIGHT", LanguageFrench},   // nothing after FRENCH
+        {"RIGHT RIGHT LEFT", LanguageRussian},
+        {"LEFT", LanguageEnglish},                     // nothing before ENGLISH
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        bool seen = false;
+        config.onSnap = [&](uint32_t) {
+            // Already redrawn, before the form is left.
+            seen = true;
+            ASSERT_EQ(static_cast<uint32_t>(*CurrentLanguage), c.language);
+            EXPECT_EQ(Title(), Text(403)) << c.keys;
+            EXPECT_EQ(Label(RowName), Text(408)) << c.keys;
+            EXPECT_EQ(Label(RowLanguage), Text(420)) << c.keys;
+            EXPECT_EQ(Value(RowLanguage), Text(c.language)) << c.keys;
+            ASSERT_NE(EntryAt(FormLabelX, RowTop(RowName)), nullptr) << c.keys;
+            EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - LanguageEnglish);
+            EXPECT_TRUE(Marked(RowLanguage, 420)) << c.keys;
+        };
+        int32_t result = PlayGeneralSettings(Downs(RowLanguage) + c.keys + " snap ESC");
+        EXPECT_TRUE(seen) << c.keys;
+        EXPECT_EQ(result, c.language == LanguageEnglish ? 0 : 0x100) << c.keys;
+        EXPECT_EQ(ParamGet(420), c.language) << c.keys;
+    }
+    // The titles really differ by language.
+    Fresh();
+    std::string english = Text(403);
+    ParamSet(420, LanguageRussian);
+    EXPECT_NE(Text(403), english);
+}
+
+TEST_F(GeneralSettings, EnterTogglesKeyBeepWhileLeftAndRightOnlyReprintIt) {
+    std::vector<std::string> shown;
+    config.onSnap = [&](uint32_t) { shown.push_back(Value(RowKeyBeep)); };
+    EXPECT_EQ(PlayGeneralSettings(Downs(RowKeyBeep) + "ENTER snap LEFT RIGHT snap ENTER snap ESC"), 0x100);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[ ]", "[ ]", "[*]"}));
+    EXPECT_EQ(ParamGet(409), 1u);
+
+    Fresh();
+    shown.clear();
+    config.onSnap = [&](uint32_t) { shown.push_back(Value(RowKeyBeep)); };
+    EXPECT_EQ(PlayGeneralSettings(Downs(RowKeyBeep) + "LEFT RIGHT hold:RIGHT:1500 snap ESC"), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[*]"}));
+    EXPECT_TRUE(Marked(RowKeyBeep, 409));
+}
+
+TEST_F(GeneralSettings, HelpShowsTheRowsHelpTextUnderItsLabel) {
+    std::vector<std::string> titles;
+    config.onSnap = [&](uint32_t) { titles.push_back(Title()); };
+    EXPECT_EQ(PlayGeneralSettings("HELP snap ESC snap ESC"), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"OPERATOR'S NAME", "GENERAL SETTINGS"}));
+    EXPECT_TRUE(Marked(RowName, 408));   // back with the same row selected
+
+    // KEY BEEP has no help text: HELP does nothing, the next ESC leaves.
+    Fresh();
+    titles.clear();
+    config.onSnap = [&](uint32_t) { titles.push_back(Title()); };
+    EXPECT_EQ(PlayGeneralSettings(Downs(RowKeyBeep) + "HELP snap ESC"), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"GENERAL SETTINGS"}));
+}
+
+TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMarked) {
+    const int32_t top = RowTop(RowPowerOff);
+    const uint32_t widest = std::max({TextWidth(413), TextWidth(414), TextWidth(415), TextWidth(416)});
+    const int32_t w = static_cast<int32_t>(widest) + 1;
+    bool seen = false;
+    config.onSnap = [&](uint32_t) {
+        seen = true;
+        const char* options[] = {"OFF", "5 min", "15 min", "60 min"};
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(TextAt(FormValueX, top + 11 * i), options[i]);
+            // Only "15 min" is marked: the inverted bar's last column.
+            EXPECT_EQ(GetPixel(FormValueX + w - 1, top + 11 * i + 5), i == 2 ? 1u : 0u) << options[i];
+        }
+        EXPECT_EQ(TextAt(FormValueX, top + 44), "");   // four lines only
+        EXPECT_EQ(GetPixel(FormValueX - 2, top - 2), 1u);       // the frame
+        EXPECT_EQ(GetPixel(FormValueX + w + 1, top + 43), 1u);
+    };
+    EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "ENTER snap ESC ESC"), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ParamGet(411), 415u);
+    EXPECT_EQ(Value(RowPowerOff), "15 min");   // the form is back
+
+    struct Case {
+        const char* keys;
+        uint32_t option;
+    } cases[] = {
+        {"DOWN ENTER", 416},
+        {"DOWN DOWN DOWN ENTER", 416},   // the last option stays marked
+        {"UP UP UP UP ENTER", 413},
+        {"UP ESC", 415},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "ENTER " + c.keys + " ESC"), c.option == 415 ? 0 : 0x100)
+            << c.keys;
+        EXPECT_EQ(ParamGet(411), c.option) << c.keys;
+        EXPECT_EQ(*PowerOffTimeValue, c.option) << c.keys;
+    }
+}
+
+TEST_F(GeneralSettings, OperatorsNameIsTypedByMultiTap) {
+    struct Case {
+        const char* before;
+        const char* keys;
+        const char* after;
+        int32_t result;
+    } cases[] = {
+        {"", "22 666 22 ENTER", "BOB", 0x100},   // a new key starts a new letter
+        {"", "2 wait:800 2 0 0 7777 ENTER", "AA S", 0x100},
+        {"", "1111111111111111 ENTER", "111111111111111", 0x100},   // 15 characters at most
+        {"ANNA", "22 ENTER", "ANNAB", 0x100},
+        {"ANNA", "F4 F4 ENTER", "AN", 0x100},    // F4 deletes from the end
+        {"ANNA", "22 ESC", "ANNA", 0},           // ESC keeps the old name
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        std::strcpy(ParamTextBuffer(408), c.before);
+        EXPECT_EQ(PlayGeneralSettings(std::string("ENTER ") + c.keys + " ESC"), c.result) << c.keys;
+        EXPECT_STREQ(ParamTextBuffer(408), c.after) << c.keys;
+        EXPECT_EQ(Value(RowName), c.after) << c.keys;
+    }
+}
+
+TEST_F(GeneralSettings, DateTimeEditingSetsTheClock) {
+    const uint32_t start = ClockAt(2026, 1, 1, 12, 0, 0);
+    struct Case {
+        const char* digits;
+        uint32_t clock;   // 0: unchanged
+    } cases[] = {
+        {"15062027083000", ClockAt(2027, 6, 15, 8, 30, 0)},
+        {"29022024235959", ClockAt(2024, 2, 29, 23, 59, 59)},
+        {"ENTER ENTER 2030 ENTER ENTER ENTER", ClockAt(2030, 1, 1, 12, 0, 0)},   // ENTER keeps a field
+        {"29022023000000", 0},                                                   // no such day
+        {"15 ESC", 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        uint64_t before = HeadlessNowMs();
+        int32_t result = PlayGeneralSettings(std::string("DOWN ENTER ") + c.digits + " ESC");
+        uint32_t elapsed = static_cast<uint32_t>((HeadlessNowMs() - before) / 1000);
+        uint32_t expected = c.clock != 0 ? c.clock : start;
+        EXPECT_GE(GetRtcSeconds(), expected) << c.digits;
+        EXPECT_LE(GetRtcSeconds(), expected + elapsed + 1) << c.digits;
+        EXPECT_EQ(result, c.clock != 0 ? 0x100 : 0) << c.digits;
+        EXPECT_EQ(Title(), "GENERAL SETTINGS") << c.digits;
+    }
+}
+
+TEST_F(GeneralSettings, FactoryDefaultsRestoreEnglishAfterAGermanStart) {
+    // The power-on applied a German PC locale; the user typed a name.
+    ParamSet(420, LanguageGerman);
+    ParamsInit(false);
+    std::strcpy(ParamTextBuffer(408), "ANNA");
+    ParamSet(411, 416);
+    ParamsInit(false);
+
+    // The action restarts the instrument: the form redraws, then reads the
+    // POWER the restart queued and leaves.
+    EXPECT_EQ(PlayGeneralSettings(Downs(6) + "ENTER"), 0);
+    EXPECT_EQ(RunState, RunRestarting);
+    EXPECT_EQ(*CurrentLanguage, static_cast<int32_t>(LanguageEnglish));
+    EXPECT_EQ(Title(), "GENERAL SETTINGS");
+    EXPECT_EQ(Value(RowLanguage), "ENGLISH");
+    EXPECT_EQ(Value(RowName), "");
+    EXPECT_EQ(Value(RowPowerOff), "15 min");
+    EXPECT_STREQ(ParamTextBuffer(408), "");
+}
+
+TEST_F(GeneralSettings, EscLeavesWithTheChangesAndPowerWithNothing) {
+    struct Case {
+        const char* keys;
+        int32_t result;
+    } cases[] = {
+        {"ESC", 0},
+        {"DOWN DOWN DOWN ENTER ESC", 0x100},
+        {"DOWN DOWN DOWN ENTER POWER", 0},
+        {"DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER ESC", 0},   // UPGRADE does nothing
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        EXPECT_EQ(PlayGeneralSettings(c.keys), c.result) << c.keys;
+    }
+    // Without ESC or POWER the form stays open.
+    Fresh();
+    EXPECT_EQ(PlayGeneralSettings("DOWN UP ENTER ENTER"), -1);
+}
+
+}  // namespace
