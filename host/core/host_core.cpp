@@ -79,7 +79,10 @@ void OnDelayElapsed() { DelayElapsed = true; }
         ShowLcdPage(0);
         RunState = RunRunning;
         RunLoopPowerOn();
-        while (KeyEventPending()) GetKeyEvent();
+        // Drop what the switch-off left queued without pumping once per code:
+        // a pump can wait a whole tick, and 31 of them would swallow a POWER
+        // pressed in the next second and a half.
+        while (KeyEventQueue.head != KeyEventQueue.tail) GetKeyEvent();
     }
 }
 

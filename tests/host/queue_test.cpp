@@ -105,4 +105,21 @@ TEST_F(QueueTest, RequestRestartPowersOnAgainWithoutPowerAndKeepsState) {
     EXPECT_EQ(RunState, RunRunning);        // the second power-on still runs
 }
 
+void CountingPowerOn() {
+    ++PowerOns;
+    while (GetKeyEvent() != 0) {
+    }
+}
+
+TEST_F(QueueTest, PowerSoonAfterASwitchOffPowersOnAgain) {
+    PowerOns = 0;
+    RunLoopPowerOn = CountingPowerOn;
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseScript("POWER wait:1000 POWER wait:200 POWER wait:1000", config.script, error));
+    HeadlessCall([] { RunLoop(); }, config);
+    EXPECT_EQ(PowerOns, 2);
+    EXPECT_EQ(RunState, RunRunning);
+}
+
 }  // namespace

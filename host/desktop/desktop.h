@@ -1,0 +1,93 @@
+// The Qt 6 Widgets back-end of the host shell: the front-panel window with
+// its key buttons and menu bar, the LCD windows, the clipboard copy and the
+// platform half of the pump (platform.h).
+//
+// Every window is a HostWindow, a QWidget that hands each event first to a
+// plain procedure of its kind (main window, panel, key button, LCD, demo
+// display); the state those procedures keep lives in the globals below.
+// The program never enters QApplication::exec(): the windows run nested in
+// PumpHostEvents, which blocks in Qt's event dispatcher until an event is
+// there. Procedures only enqueue key codes, count time and change host
+// state; they never call the firmware.
+#pragma once
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QMenuBar;
+
+struct HostWindow : QWidget {
+    using Procedure = bool (*)(HostWindow& window, QEvent& event);   // true: handled
+    HostWindow(Procedure procedure, int32_t id, QWidget* parent, Qt::WindowFlags flags = {});
+    bool event(QEvent* event) override;
+    Procedure procedure;
+    int32_t id;   // command id of a key button (20 + index), else 0
+};
+
+// Command ids of the main window: key buttons and menu entries.
+constexpr int32_t CmdKeyFirst = 20;   // 20..36: key button 0..16, with its press count
+constexpr int32_t CmdKeyLast = 36;
+constexpr int32_t CmdCopy = 90;
+constexpr int32_t CmdMovieDelete = 91;
+constexpr int32_t CmdMoviePlay = 92;
+constexpr int32_t CmdMovieRecord = 93;
+constexpr int32_t CmdDisplay = 97;
+constexpr int32_t CmdAbout = 98;
+constexpr int32_t CmdExit = 99;
+
+constexpr int LcdWidth = 320;
+constexpr int LcdHeight = 240;
+constexpr int PanelWidth = 340;
+constexpr int PanelHeight = 500;
+
+struct DesktopWindowSet {
+    HostWindow* main = nullptr;      // top-level: menu bar above the panel
+    HostWindow* panel = nullptr;     // the 340 x 500 client area with "BKGND"
+    HostWindow* lcd = nullptr;       // LCD child of the panel
+    HostWindow* display = nullptr;   // "Demo Display", while open
+    std::array<HostWindow*, 17> keys{};
+    QMenuBar* menuBar = nullptr;
+    QAction* displayCommand = nullptr;   // "&Display"
+    QAction* play = nullptr;
+    QAction* record = nullptr;
+    QAction* remove = nullptr;
+    QAction* exit = nullptr;
+    QAction* copy = nullptr;         // only in the debug layout
+    QAction* about = nullptr;
+};
+extern DesktopWindowSet Desktop;
+extern bool DebugLayout;
+
+// Ends the process with status 0 at once, from inside whatever firmware wait
+// is running (closing the main window, File/Exit). Tests put a stand-in here.
+extern void (*DesktopExit)();
+
+// Paints of the LCD window and the demo display, for tests and measurements.
+extern uint64_t LcdPaintCount;
+extern uint64_t DisplayPaintCount;
+
+// What must be set before the QApplication exists: integer high-DPI
+// scaling, and no GL integration (the windows paint with the raster engine).
+void DesktopPrepareApplication();
+
+// Creates the main window with the panel, the LCD window, the key buttons,
+// the menu bar and the two host timers, centres it on the desktop and shows
+// it. debug: the "-d" layout.
+bool CreateMainWindow(bool debug);
+// Destroys every window and stops the timers (tests create a fresh set).
+void DestroyMainWindow();
+
+// The main window's command handler: key button ids with their press count,
+// menu ids with count 1.
+void MainWindowCommand(int32_t id, uint32_t count);
+
+// The DelayMs timer runs on the main window; its timer event lands here.
+// True when timerId was the delay timer (which is then over).
+bool DelayTimerFired(int timerId);
+
+// LCD windows (lcd_windows.cpp).
+HostWindow* CreateLcdWindow(QWidget* panel, bool debug);
+void InvalidateLcdWindows();
+void ToggleDemoDisplay();
+void CopyLcdToClipboard();

@@ -1,0 +1,510 @@
+// The desktop program's windows, driven in-process on Qt's offscreen
+// platform: key buttons and PC keys into the queue, the LCD windows, the
+// clipboard copy, the menu commands and the key-stroke movie on real timers.
+#include "desktop.h"
+#include "host.h"
+#include "keys.h"
+#include "movie.h"
+#include "../../firmware/firmware.h"
+#include "../../firmware/host_ops.h"
+#include "../../firmware/lcd_backend.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> Drain() {
+    std::vector<uint32_t> codes;
+    while (KeyEventQueue.head != KeyEventQueue.tail) {
+        KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
+        codes.push_back(KeyEventQueue.slots[KeyEventQueue.tail]);
+    }
+    return codes;
+}
+
+int QueueLength() { return (KeyEventQueue.head - KeyEventQueue.tail + 256) & 255; }
+
+int ExitCalls = 0;
+void CountExit() { ++ExitCalls; }
+
+// Message boxes are answered from inside their modal loop.
+struct BoxSeen {
+    QString title, text;
+};
+std::vector<BoxSeen> Boxes;
+QMessageBox::StandardButton BoxAnswer = QMessageBox::Yes;
+
+void AnswerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    Boxes.push_back({box->windowTitle(), box->text()});
+    QAbstractButton* b = box->button(BoxAnswer);
+    if (!b) b = box->buttons().value(0);
+    b->click();
+}
+
+QStringList ActionTexts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* a : actions)
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+QImage Rgb32(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A test pattern in the RGB mirror: every pixel different.
+void FillLcdPattern() {
+    for (int y = 0; y < LcdHeight; ++y)
+        for (int x = 0; x < LcdWidth; ++x)
+            LcdRgb[static_cast<size_t>(y * LcdWidth + x)] = 0xff000000u | (static_cast<uint32_t>(x) << 12) | (static_cast<uint32_t>(y) << 2);
+}
+
+QRgb LcdAt(int x, int y) { return LcdRgb[static_cast<size_t>(y * LcdWidth + x)]; }
+
+void WaitTicks(uint32_t n) {
+    uint32_t start = MovieTick;
+    QTRY_VERIFY_WITH_TIMEOUT(MovieTick >= start + n, 20000);
+}
+
+struct Record {
+    uint32_t code, tick;
+    bool operator==(const Record&) const = default;
+};
+
+std::vector<Record> ReadMovie() {
+    std::vector<Record> records;
+    std::ifstream f("ZOLMARmv.dat", std::ios::binary);
+    unsigned char r[5];
+    while (f.read(reinterpret_cast<char*>(r), 5))
+        records.push_back({r[0], r[1] | (r[2] << 8) | (r[3] << 16) | (static_cast<uint32_t>(r[4]) << 24)});
+    return records;
+}
+
+void WriteMovie(const std::vector<Record>& records) {
+    std::ofstream f("ZOLMARmv.dat", std::ios::binary | std::ios::trunc);
+    for (const Record& rec : records) {
+        unsigned char r[5] = {static_cast<unsigned char>(rec.code), static_cast<unsigned char>(rec.tick),
+                              static_cast<unsigned char>(rec.tick >> 8), static_cast<unsigned char>(rec.tick >> 16),
+                              static_cast<unsigned char>(rec.tick >> 24)};
+        f.write(reinterpret_cast<const char*>(r), 5);
+    }
+}
+
+// A power-on stand-in for the movie test: logs when it was switched on and
+// which keys it read at which MovieTick, returns on POWER as the main menu
+// does, and ends the run loop at its third power-on.
+struct PowerOnLog {
+    uint32_t tick;
+    std::vector<Record> keys;
+};
+std::vector<PowerOnLog> PowerOns;
+struct StopRunLoop {};
+
+void LoggingPowerOn() {
+    if (PowerOns.size() == 2) {
+        MainWindowCommand(CmdMoviePlay, 1);   // stop playback while the instrument is on
+        throw StopRunLoop{};
+    }
+    PowerOns.push_back({MovieTick, {}});
+    for (;;) {
+        uint32_t code = GetKeyEvent();
+        if (code == 0) return;
+        PowerOns.back().keys.push_back({code, MovieTick});
+    }
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QTimer boxWatcher;
+
+    void Recreate(bool debug) {
+        DestroyMainWindow();
+        QVERIFY(CreateMainWindow(debug));
+        QVERIFY(QTest::qWaitForWindowExposed(Desktop.main));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir::setCurrent(dir.path()));   // the movie file lives in the working directory
+        QObject::connect(&boxWatcher, &QTimer::timeout, AnswerOpenBox);
+        boxWatcher.start(10);
+        DesktopExit = CountExit;
+    }
+
+    void init() {
+        HostResetForNewRun();
+        QFile::remove("ZOLMARmv.dat");
+        Boxes.clear();
+        BoxAnswer = QMessageBox::Yes;
+        ExitCalls = 0;
+        Recreate(false);
+    }
+
+    void cleanup() {
+        DestroyMainWindow();
+        RunLoopPowerOn = FirmwarePowerOn;
+    }
+
+    void windowAndMenusFollowTheLayout() {
+        QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo"));
+        QCOMPARE(Desktop.panel->size(), QSize(340, 500));
+        QCOMPARE(Desktop.main->minimumSize(), Desktop.main->maximumSize());   // no resizing
+        QCOMPARE(Desktop.lcd->geometry(), QRect(10, 40, 320, 240));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Help"}));
+        QMenu* file = Desktop.menuBar->actions()[0]->menu();
+        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "E&xit"}));
+        QCOMPARE(ActionTexts(file->actions()[1]->menu()->actions()), (QStringList{"&Play", "&Record", "&Delete"}));
+        QCOMPARE(Desktop.copy, nullptr);
+
+        Desktop.about->trigger();
+        QCOMPARE(Boxes.size(), size_t{1});
+        QCOMPARE(Boxes[0].title, QString("About"));
+        QVERIFY(Boxes[0].text.startsWith("ZOLMAR\n\nTime Domain Reflectometer\n\nDemo program\n\nVersion: 4.10\n\n"
+                                         "SOLVANTRICA\nTelecommunication Test Equipment\n"));
+
+        Recreate(true);
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Copy", "&Help"}));
+        QCOMPARE(Desktop.lcd->geometry(), QRect(9, 39, 322, 242));
+    }
+
+    void clicksPutCodesByKeyKind() {
+        QTest::mouseClick(Desktop.keys[1], Qt::LeftButton);
+        QCOMPARE(Drain(), std::vector<uint32_t>{1});
+
+        // Held F1 (Single): one code however long; the pressed picture shows.
+        QTest::mousePress(Desktop.keys[1], Qt::LeftButton);
+        QTest::qWait(700);
+        QCOMPARE(Rgb32(Desktop.keys[1]->grab()), QImage(":/zolmar/key_201.png").convertToFormat(QImage::Format_RGB32));
+        QTest::mouseRelease(Desktop.keys[1], Qt::LeftButton);
+        QCOMPARE(Drain(), std::vector<uint32_t>{1});
+        QCOMPARE(Rgb32(Desktop.keys[1]->grab()), QImage(":/zolmar/key_101.png").convertToFormat(QImage::Format_RGB32));
+
+        // Held RIGHT (RepeatLong): 500 ms, then every 100 ms; the long code
+        // from the eighth count on.
+        QElapsedTimer held;
+        held.start();
+        QTest::mousePress(Desktop.keys[11], Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QueueLength() >= 10, 10000);
+        QTest::mouseRelease(Desktop.keys[11], Qt::LeftButton);
+        QVERIFY(held.elapsed() >= 1200);   // 500 + 8 x 100 ms, less the 5 % a coarse timer may fire early
+        std::vector<uint32_t> codes = Drain();
+        std::vector<uint32_t> expected(7, 11);
+        expected.resize(codes.size(), 111);
+        QCOMPARE(codes, expected);
+        QTest::qWait(250);
+        QCOMPARE(QueueLength(), 0);   // released: no more repeats
+    }
+
+    void pcKeysAndCharactersFollowTheKeyTable_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("F12 is POWER") << int(Qt::Key_F12) << 0 << QString() << 0;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << QString() << 1;
+        QTest::newRow("F4") << int(Qt::Key_F4) << 0 << QString() << 4;
+        QTest::newRow("Backspace is F4") << int(Qt::Key_Backspace) << 0 << QString("\b") << 4;
+        QTest::newRow("r") << int(Qt::Key_R) << 0 << QString("r") << 5;
+        QTest::newRow("shift R") << int(Qt::Key_R) << int(Qt::ShiftModifier) << QString("R") << 5;
+        QTest::newRow("ctrl M") << int(Qt::Key_M) << int(Qt::ControlModifier) << QString("\r") << 7;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QString("\x1b") << 8;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0 << QString() << 9;
+        QTest::newRow("? is HELP") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << QString("?") << 10;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << QString("\r") << 12;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString("\r") << 12;
+        QTest::newRow("t") << int(Qt::Key_T) << 0 << QString("t") << 13;
+        QTest::newRow("c") << int(Qt::Key_C) << 0 << QString("c") << 15;
+        QTest::newRow("s") << int(Qt::Key_S) << 0 << QString("s") << 16;
+        QTest::newRow("digit 1 is F1") << int(Qt::Key_1) << 0 << QString("1") << 1;
+        QTest::newRow("keypad 1 is F1") << int(Qt::Key_1) << int(Qt::KeypadModifier) << QString("1") << 1;
+        QTest::newRow("digit 5 is UP") << int(Qt::Key_5) << 0 << QString("5") << 6;
+        QTest::newRow("keypad 0 is DOWN") << int(Qt::Key_0) << int(Qt::KeypadModifier) << QString("0") << 14;
+        QTest::newRow("a is nothing") << int(Qt::Key_A) << 0 << QString("a") << -1;
+        QTest::newRow("F5 is nothing") << int(Qt::Key_F5) << 0 << QString() << -1;
+        QTest::newRow("alt R is the menu's") << int(Qt::Key_R) << int(Qt::AltModifier) << QString("r") << -1;
+    }
+
+    void pcKeysAndCharactersFollowTheKeyTable() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(Desktop.main, &press);
+        std::vector<uint32_t> expected;
+        if (code >= 0) expected.push_back(static_cast<uint32_t>(code));
+        QCOMPARE(Drain(), expected);
+    }
+
+    void heldArrowKeyRepeatsWithoutLongCode() {
+        // The system's auto-repeat sends one message per repeat, each with
+        // count 1.
+        for (int i = 0; i < 12; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), i > 0, 1);
+            QApplication::sendEvent(Desktop.main, &press);
+        }
+        QCOMPARE(Drain(), std::vector<uint32_t>(12, 6));
+    }
+
+    void inputIsIgnoredDuringPlayback() {
+        WriteMovie({{5, 100000}});
+        Desktop.play->trigger();
+        QCOMPARE(MovieState, int32_t{MoviePlaying});
+        QTest::mouseClick(Desktop.keys[1], Qt::LeftButton);
+        QTest::keyClick(Desktop.main, Qt::Key_F12);
+        QTest::keyClick(Desktop.main, '1');
+        QTest::keyClick(Desktop.main, Qt::Key_Right);
+        QCOMPARE(QueueLength(), 0);
+        QCOMPARE(RunState, int32_t{RunOff});
+
+        Desktop.play->trigger();
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QTest::mouseClick(Desktop.keys[1], Qt::LeftButton);
+        QCOMPARE(Drain(), std::vector<uint32_t>{1});
+    }
+
+    void lcdIsBlackWhileOffAndShowsTheSurfaceWhileOn() {
+        FillLcdPattern();
+        ShownPage = -1;
+        QImage off = Rgb32(Desktop.lcd->grab());
+        QCOMPARE(off.size(), QSize(320, 240));
+        QImage black(320, 240, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QCOMPARE(off, black);
+
+        ShownPage = 0;
+        QImage on = Rgb32(Desktop.lcd->grab());
+        QImage surface(reinterpret_cast<const uchar*>(LcdRgb.data()), 320, 240, 320 * 4, QImage::Format_RGB32);
+        QCOMPARE(on, surface);
+    }
+
+    void pumpRepaintsOnlyWhenAPixelChanged() {
+        LcdSetPaletteEntry(1, 0x0000ff);
+        ShowLcdPage(0);
+        for (int i = 0; i < 3; ++i) PumpHostEvents();
+        uint64_t before = LcdPaintCount;
+
+        LcdWritePixel(5, 5, 1, 0);
+        for (int i = 0; i < 3; ++i) PumpHostEvents();
+        QCOMPARE(LcdPaintCount, before + 1);
+        QCOMPARE(Rgb32(Desktop.lcd->grab()).pixel(5, 5), qRgb(0xff, 0, 0));
+
+        before = LcdPaintCount;
+        for (int i = 0; i < 5; ++i) {
+            LcdWritePixel(5, 5, 1, 0);   // the same pixel again
+            ShowLcdPage(0);
+            PumpHostEvents();
+        }
+        QCOMPARE(LcdPaintCount, before);
+
+        // The pump blocks: a delay of 120 ms takes at least that long.
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(DelayMs(120), 1u);
+        QVERIFY(t.elapsed() >= 119);
+    }
+
+    void displayOpensAtDoubleSizeBesideTheMainWindow() {
+        FillLcdPattern();
+        ShownPage = 0;
+        Desktop.displayCommand->trigger();
+        QVERIFY(Desktop.display);
+        QVERIFY(QTest::qWaitForWindowExposed(Desktop.display));
+        QCOMPARE(Desktop.display->windowTitle(), QString("Demo Display"));
+        QCOMPARE(Desktop.display->size(), QSize(640, 480));
+        int outerWidth = Desktop.display->frameGeometry().width();
+        QVERIFY(outerWidth >= 640);
+        QCOMPARE(Desktop.main->pos(), QPoint(outerWidth, 0));
+
+        QImage big = Rgb32(Desktop.display->grab());
+        QCOMPARE(big.size(), QSize(640, 480));
+        for (QPoint p : {QPoint(0, 0), QPoint(17, 3), QPoint(160, 120), QPoint(319, 239)})
+            for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+                QCOMPARE(big.pixel(2 * p + d), LcdAt(p.x(), p.y()));
+        ShownPage = -1;
+        QCOMPARE(Rgb32(Desktop.display->grab()).pixel(200, 200), qRgb(0, 0, 0));
+
+        Desktop.displayCommand->trigger();   // closes it; the main window stays
+        QCOMPARE(Desktop.display, nullptr);
+        QCOMPARE(Desktop.main->pos(), QPoint(outerWidth, 0));
+
+        Desktop.main->move(100, 100);
+        Desktop.displayCommand->trigger();
+        QVERIFY(Desktop.display);
+        QCOMPARE(Desktop.main->pos(), QPoint(outerWidth, 0));
+        Desktop.display->close();   // by its own close button
+        QCOMPARE(Desktop.display, nullptr);
+        QCOMPARE(ExitCalls, 0);
+    }
+
+    void debugLayoutCopiesTheBorderedLcd() {
+        Recreate(true);
+        FillLcdPattern();
+        ShownPage = 0;
+        Desktop.lcd->repaint();
+        QGuiApplication::clipboard()->clear();
+        Desktop.copy->trigger();
+        QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied.size(), QSize(322, 242));
+        QCOMPARE(copied.pixel(0, 0), qRgb(0, 0, 0));       // the border
+        QCOMPARE(copied.pixel(321, 120), qRgb(0, 0, 0));
+        QCOMPARE(copied.pixel(1, 1), LcdAt(0, 0));
+        QCOMPARE(copied.pixel(200, 100), LcdAt(199, 99));
+
+        // Partly off the desktop: only the visible part.
+        QRect desk = Desktop.main->screen()->geometry();
+        Desktop.main->move(desk.left() - 100, desk.top());
+        QTest::qWait(20);
+        QRect outer(Desktop.lcd->mapToGlobal(QPoint(0, 0)), Desktop.lcd->size());
+        Desktop.copy->trigger();
+        copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied.size(), (outer & desk).size());
+        QVERIFY(copied.width() < 322);
+        QCOMPARE(copied.pixel(copied.width() - 1, 1), qRgb(0, 0, 0));   // the right border
+        QCOMPARE(copied.pixel(copied.width() - 2, 1), LcdAt(319, 0));
+    }
+
+    void recordedMovieReplaysWithTheSameSpacingInALoop() {
+        RunState = RunRunning;   // recording switches a running instrument off
+        Desktop.record->trigger();
+        QCOMPARE(MovieState, int32_t{MovieRecording});
+        QVERIFY(Desktop.record->isChecked());
+        QCOMPARE(RunState, int32_t{RunStopping});
+        KeyEventQueue = {};
+        RunState = RunOff;
+
+        // POWER late enough for the run loop to have drained the switch-off
+        // codes when the movie starts over.
+        WaitTicks(40);
+        QTest::keyClick(Desktop.main, Qt::Key_F12);
+        WaitTicks(3);
+        QTest::mouseClick(Desktop.keys[1], Qt::LeftButton);
+        WaitTicks(3);
+        QTest::keyClick(Desktop.main, Qt::Key_Right);
+        WaitTicks(3);
+        QTest::keyClick(Desktop.main, '7');
+        WaitTicks(2);
+        Desktop.record->trigger();
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QVERIFY(!Desktop.record->isChecked());
+
+        std::vector<Record> movie = ReadMovie();
+        QCOMPARE(movie.size(), size_t{4});
+        QCOMPARE(movie[0].code, 0u);
+        QCOMPARE(movie[1].code, 1u);
+        QCOMPARE(movie[2].code, 11u);
+        QCOMPARE(movie[3].code, 9u);
+        for (size_t i = 1; i < movie.size(); ++i) QVERIFY(movie[i].tick > movie[i - 1].tick);
+
+        KeyEventQueue = {};
+        RunState = RunOff;
+        Desktop.play->trigger();
+        QVERIFY(Desktop.play->isChecked());
+        PowerOns.clear();
+        RunLoopPowerOn = LoggingPowerOn;
+        try {
+            RunLoop();
+        } catch (const StopRunLoop&) {
+        }
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QVERIFY(!Desktop.play->isChecked());
+        QCOMPARE(RunState, int32_t{RunStopping});   // stopping playback switched it off
+
+        std::vector<Record> keys(movie.begin() + 1, movie.end());
+        QCOMPARE(PowerOns.size(), size_t{2});
+        for (const PowerOnLog& run : PowerOns) {
+            QCOMPARE(run.tick, movie[0].tick);
+            QCOMPARE(run.keys, keys);
+        }
+    }
+
+    void emptyMovieFilePlaysAsNothing() {
+        WriteMovie({});
+        Desktop.play->trigger();
+        QVERIFY(Desktop.play->isChecked());
+        WaitTicks(6);
+        QCOMPARE(QueueLength(), 0);
+        QCOMPARE(RunState, int32_t{RunOff});
+        QVERIFY(Boxes.empty());
+        Desktop.play->trigger();
+        QVERIFY(!Desktop.play->isChecked());
+    }
+
+    void movieCommandsAskAndWarn() {
+        Desktop.play->trigger();   // no movie
+        QCOMPARE(Boxes.size(), size_t{1});
+        QCOMPARE(Boxes[0].title, QString("Warning"));
+        QCOMPARE(Boxes[0].text, QString("Movie not found."));
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QVERIFY(!Desktop.play->isChecked());
+
+        WriteMovie({{1, 3}});
+        BoxAnswer = QMessageBox::No;
+        Desktop.record->trigger();
+        QCOMPARE(Boxes.size(), size_t{2});
+        QCOMPARE(Boxes[1].text, QString("Delete existing movie?"));
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QVERIFY(!Desktop.record->isChecked());
+        QCOMPARE(ReadMovie().size(), size_t{1});
+
+        BoxAnswer = QMessageBox::Yes;
+        Desktop.record->trigger();
+        QCOMPARE(Boxes.size(), size_t{3});
+        QCOMPARE(MovieState, int32_t{MovieRecording});
+        QVERIFY(!QFile::exists("ZOLMARmv.dat"));
+        QTest::keyClick(Desktop.main, Qt::Key_F1);
+        Desktop.remove->trigger();   // ignored while recording
+        Desktop.play->trigger();     // ignored while recording
+        QCOMPARE(MovieState, int32_t{MovieRecording});
+        QVERIFY(Desktop.record->isChecked());
+        QVERIFY(!Desktop.play->isChecked());
+        Desktop.record->trigger();
+        QCOMPARE(ReadMovie().size(), size_t{1});
+
+        Desktop.play->trigger();
+        QCOMPARE(MovieState, int32_t{MoviePlaying});
+        Desktop.remove->trigger();   // ignored while playing
+        Desktop.record->trigger();   // ignored while playing
+        QCOMPARE(MovieState, int32_t{MoviePlaying});
+        QVERIFY(!Desktop.record->isChecked());
+        QCOMPARE(Boxes.size(), size_t{3});
+        QVERIFY(QFile::exists("ZOLMARmv.dat"));
+        Desktop.play->trigger();
+
+        Desktop.remove->trigger();
+        QCOMPARE(Boxes.size(), size_t{4});
+        QCOMPARE(Boxes[3].text, QString("Delete existing movie?"));
+        QVERIFY(!QFile::exists("ZOLMARmv.dat"));
+        Desktop.remove->trigger();   // no file: nothing visible
+        QCOMPARE(Boxes.size(), size_t{4});
+    }
+
+    void closingOrExitEndsTheProgram() {
+        Desktop.exit->trigger();
+        QCOMPARE(ExitCalls, 1);
+        Desktop.main->close();
+        QCOMPARE(ExitCalls, 2);
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
