@@ -5,6 +5,7 @@
 #include "../identity/identity.h"
 #include "../params/forms.h"
 #include "../params/params.h"
+#include "../tdr/tdr_screen.h"
 
 // Parameters and options the menus set.
 constexpr ParamId ParamMeasuringMode = 3;
@@ -56,6 +57,7 @@ static constexpr MenuItem HelpMenuItems[] = {
     HELP_ITEM(-1, 437),   // PC CONTROL
     MenuEnd,
 };
+static_assert(std::size(HelpMenuItems) == 9);
 
 const MenuTable HelpMenuTable = {265, 0, {}, HelpMenuItems};
 
@@ -104,12 +106,14 @@ int32_t RunTypicalWaveformsMenu(TextId) { return MenuRun(TypicalWaveformsMenuTab
 int32_t StartTdrItem(TextId id) {
     ParamSet(ParamMeasuringMode, MeasuringModeTdr);
     ParamSet(ParamMode, id);
+    RunTdrScreen(false);
     return 0;
 }
 
 int32_t RecallShortcut(TextId) {
     ParamSet(ParamMeasuringMode, MeasuringModeTdr);
     ParamSet(ParamMode, ModeL1Continuous);
+    RunTdrScreen(true);
     return 0;
 }
 

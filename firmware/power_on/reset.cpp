@@ -10,6 +10,8 @@
 #include "power_on.h"
 #include "../menus/menu_engine.h"
 #include "../params/params.h"
+#include "../tdr/tdr_screen.h"
+#include "../tdr/trace_plot.h"
 #include "../tdr/trace_source.h"
 
 void FirmwareResetForNewRun() {
@@ -20,6 +22,8 @@ void FirmwareResetForNewRun() {
     ParamsResetForNewRun();
     MenuEngineResetForNewRun();
     TraceSourceResetForNewRun();
+    TraceViewResetForNewRun();
+    TdrScreenResetForNewRun();
     BatteryResetForNewRun();
     IdentityResetForNewRun();
     PowerOnResetForNewRun();

@@ -1,0 +1,317 @@
+// Trace plotting. All positions are pixels of the 320 x 240 LCD; the texts
+// are printed in the screen's font (9x11) and the caller's normal colours.
+#include "trace_plot.h"
+#include "../display/draw.h"
+#include "../display/text.h"
+#include "../display/text_table.h"
+#include "../params/params.h"
+
+TraceView View;
+
+namespace {
+
+constexpr uint32_t Black = 1;
+constexpr uint32_t Green = 3;
+constexpr uint32_t Blue = 4;
+constexpr uint32_t BarGrey = 11;
+constexpr uint32_t ArrowGrey = 12;
+constexpr uint32_t Red = 13;
+
+constexpr uint32_t ZoomOff = 135;
+constexpr uint32_t Zoom2x5 = 106;
+
+// The overview box: a frame around 64 columns of 31 rows, one column per 25
+// samples.
+constexpr int32_t OverviewX = 6;
+constexpr int32_t OverviewY = 179;
+constexpr int32_t OverviewWidth = 66;
+constexpr int32_t OverviewHeight = 33;
+constexpr int32_t OverviewColumns = 64;
+constexpr int32_t OverviewSamplesPerColumn = 25;
+constexpr int32_t OverviewBarTop = 180;
+constexpr int32_t OverviewBarHeight = 31;
+constexpr int32_t OverviewBaseline = 195;
+constexpr int32_t OverviewHalfSwing = 15;
+
+// Distance scale and read-outs: text positions of the values.
+constexpr int32_t ScaleY = 164;
+constexpr int32_t ScaleLeftX = 8;
+constexpr int32_t ScaleRightX = 268;
+constexpr int32_t ScaleArrowY = 165;
+constexpr int32_t LeftArrowX = 1;
+constexpr int32_t RightArrowX = 314;
+constexpr int32_t ScaleBlankWidth = 6 * 8;   // six 8-pixel blanks
+constexpr int32_t ReadoutX = 268;
+constexpr int32_t CursorReadoutY = 177;
+constexpr int32_t MarkerReadoutY = 189;
+constexpr int32_t SpanReadoutY = 201;
+constexpr uint8_t ThinBlank = 3;             // the 3-pixel blank glyph
+constexpr uint8_t RightTriangle = 16;
+constexpr uint8_t LeftTriangle = 17;
+constexpr TextId TextMetres = 514;
+
+// What has been drawn on the white plot since it was last cleared: per
+// column the rows top..bottom (none while top > bottom). Clearing then only
+// repaints those rows, which is what keeps a redraw after every acquisition
+// cheap; the spans are trusted only while known is set, so the first clear
+// after the screen under the plot changed fills the whole area.
+struct PlotDirt {
+    std::array<int16_t, PlotColumns> top, bottom;
+    bool known;
+};
+PlotDirt Dirt;
+
+void ForgetDirt(bool known) {
+    Dirt.top.fill(PlotTop + PlotHeight);
+    Dirt.bottom.fill(PlotTop - 1);
+    Dirt.known = known;
+}
+
+void NoteDrawn(int32_t x, int32_t top, int32_t bottom) {
+    if (x < 0 || x >= PlotColumns) return;
+    size_t i = static_cast<size_t>(x);
+    if (top < Dirt.top[i]) Dirt.top[i] = static_cast<int16_t>(top);
+    if (bottom > Dirt.bottom[i]) Dirt.bottom[i] = static_cast<int16_t>(bottom);
+}
+
+bool IsLongTimeMode(uint32_t mode) { return mode == ModeL1LongTime || mode == ModeL2LongTime; }
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+int32_t LastSample() { return View.pointCount > 0 ? View.pointCount - 1 : 0; }
+
+// The last sample a column may show: the view never reads past the trace.
+int32_t LastReadable() {
+    int32_t last = LastSample();
+    return last < static_cast<int32_t>(TraceSamples) - 1 ? last : static_cast<int32_t>(TraceSamples) - 1;
+}
+
+int32_t Step() { return View.step > 0 ? View.step : 1; }
+
+// Vertical segment from the previous y to y, inclusive: one column of a
+// connected polyline.
+void DrawSegment(int32_t x, int32_t previousY, int32_t y, uint32_t colour) {
+    int32_t top = previousY < y ? previousY : y;
+    int32_t bottom = previousY < y ? y : previousY;
+    DrawVLine(x, top, bottom - top + 1, colour);
+}
+
+// Column of a sample on the plot, or -1 when it is not in view.
+int32_t ColumnOf(int32_t sample) {
+    if (sample < View.viewStart) return -1;
+    int32_t column = (sample - View.viewStart) / Step();
+    return column < PlotColumns ? column : -1;
+}
+
+void DrawLineAt(int32_t sample, uint32_t colour) {
+    int32_t column = ColumnOf(sample);
+    if (column < 0) return;
+    DrawVLine(column, PlotTop, PlotHeight, colour);
+    if (colour != PlotColour) NoteDrawn(column, PlotTop, PlotTop + PlotHeight - 1);
+}
+
+// Decimals of every distance: by the window, not by the value printed, so
+// the read-outs keep one format while the cursor moves.
+int DistanceDecimals() {
+    double window = WindowDistance();
+    if (window < 100) return 2;
+    if (window < 1000) return 1;
+    return 0;
+}
+
+// padded: right-aligned in five characters, as the right-hand figures are.
+void PrintMetres(bool padded, int decimals, float metres) {
+    if (padded) PrintF("%5.*f", decimals, static_cast<double>(metres));
+    else PrintF("%.*f", decimals, static_cast<double>(metres));
+    PutChar(ThinBlank);
+    PrintText(TextMetres);
+}
+
+void PrintArrow(int32_t x, uint8_t glyph, bool more) {
+    ForegroundColour = more ? Black : ArrowGrey;
+    BackgroundColour = 0;
+    GotoXY(static_cast<uint32_t>(x), ScaleArrowY);
+    PutChar(glyph);
+}
+
+void BlankReadout(int32_t y) { FillRect(ReadoutX, y, LcdWidth - ReadoutX, FontHeight, 0); }
+
+}  // namespace
+
+// ---- view ----
+
+int8_t ZoomStep() {
+    View.pointCount = static_cast<int32_t>(TraceSamples);
+    switch (ParamGet(ParamIdZoom)) {
+    case ZoomOff: return 5;
+    case Zoom2x5: return 2;
+    default: return 1;   // "5x", and anything validation has not caught yet
+    }
+}
+
+void KeepViewOnTrace() {
+    int32_t limit = LastReadable() - (PlotColumns - 1) * Step();
+    if (View.viewStart > limit) View.viewStart = limit;
+    if (View.viewStart < 0) View.viewStart = 0;
+}
+
+void Rezoom() {
+    View.step = ZoomStep();
+    View.cursor = Clamp(View.cursor, 0, LastSample());
+    View.marker = Clamp(View.marker, 0, LastSample());
+    int32_t span = (PlotColumns - 1) * Step();
+    View.viewStart = View.cursor - span / 2;
+    KeepViewOnTrace();
+    DrawDistanceScale();
+}
+
+float MetresPerSample() {
+    int32_t intervals = View.pointCount > 1 ? View.pointCount - 1 : static_cast<int32_t>(TraceSamples) - 1;
+    return static_cast<float>(WindowDistance() / intervals);
+}
+
+// ---- drawing ----
+
+void ClearPlotArea() {
+    if (!Dirt.known) {
+        FillRect(0, PlotTop, PlotColumns, PlotHeight, PlotColour);
+    } else {
+        for (int32_t x = 0; x < PlotColumns; ++x) {
+            size_t i = static_cast<size_t>(x);
+            if (Dirt.top[i] <= Dirt.bottom[i]) DrawVLine(x, Dirt.top[i], Dirt.bottom[i] - Dirt.top[i] + 1, PlotColour);
+        }
+    }
+    ForgetDirt(true);
+}
+
+void DrawTrace(const TraceBuffer& buffer, uint32_t colour, int32_t offset) {
+    const int32_t step = Step();
+    const int32_t last = LastReadable();
+    int32_t previousY = 0;
+    for (int32_t x = 0; x < PlotColumns; ++x) {
+        int32_t index = View.viewStart + x * step;
+        if (index < 0 || index > last) break;
+        int32_t v = (buffer[static_cast<size_t>(index)] >> 9) + offset;
+        int32_t y = PlotBaseline - Clamp(v, -PlotHalfSwing, PlotHalfSwing);
+        if (x == 0) previousY = y;
+        DrawSegment(x, previousY, y, colour);
+        NoteDrawn(x, previousY < y ? previousY : y, previousY < y ? y : previousY);
+        previousY = y;
+    }
+}
+
+void DrawOverview(const TraceBuffer* buffer, uint32_t colour) {
+    if (!View.overviewEnabled) return;
+    if (buffer == nullptr) {
+        DrawFrame(OverviewX, OverviewY, OverviewWidth, OverviewHeight, Black);
+        int32_t left = View.viewStart / OverviewSamplesPerColumn;
+        int32_t right = left + OverviewColumns * Step() / 5;
+        for (int32_t c = 0; c < OverviewColumns; ++c) {
+            uint32_t shade = (left <= c && c <= right) ? 0 : BarGrey;
+            DrawVLine(OverviewX + 1 + c, OverviewBarTop, OverviewBarHeight, shade);
+        }
+        return;
+    }
+    int32_t previousY = 0;
+    for (int32_t c = 0; c < OverviewColumns; ++c) {
+        int32_t v = Clamp((*buffer)[static_cast<size_t>(OverviewSamplesPerColumn * c)] >> 11, -OverviewHalfSwing,
+                          OverviewHalfSwing);
+        int32_t y = OverviewBaseline - v;
+        if (c == 0) previousY = y;
+        DrawSegment(OverviewX + 1 + c, previousY, y, colour);
+        previousY = y;
+    }
+}
+
+void DrawCursorLines() {
+    if (View.markerShown) DrawLineAt(View.marker, Green);
+    DrawLineAt(View.cursor, Red);
+}
+
+void EraseCursorLines() {
+    DrawLineAt(View.marker, PlotColour);
+    DrawLineAt(View.cursor, PlotColour);
+}
+
+void RedrawPlot(bool partial) {
+    const uint32_t mode = ParamGet(ParamIdMode);
+    if (!partial) DrawOverview(nullptr, 0);
+    if (IsLongTimeMode(mode) && Traces.traceValid) {
+        // Persistence: the plot is cleared only when the view has moved, so
+        // every new trace is drawn over the earlier ones.
+        const std::array<int32_t, 3> now = {View.viewStart, View.step, View.pointCount};
+        if (now != View.lastEnvelopeView) ClearPlotArea();
+        View.lastEnvelopeView = now;
+        DrawTrace(Traces.envelopeMin, Black, 0);
+        DrawTrace(Traces.envelopeMax, Black, 0);
+        if (!partial) {
+            DrawOverview(&Traces.envelopeMin, Black);
+            DrawOverview(&Traces.envelopeMax, Black);
+        }
+    } else if (!partial) {
+        ClearPlotArea();
+    }
+    if ((mode == ModeL1AndL2 && Traces.traceValid) || mode == ModeL1AndMemory) {
+        DrawTrace(Traces.second, Blue, View.secondOffset);
+        if (!partial) DrawOverview(&Traces.second, Blue);
+    }
+    if (Traces.traceValid) {
+        DrawTrace(Traces.l1, Black, 0);
+        if (!partial) DrawOverview(&Traces.l1, Black);
+    }
+    DrawCursorLines();
+}
+
+void ForgetPlotArea() {
+    View.lastEnvelopeView = {-1, -1, -1};
+    ForgetDirt(false);
+}
+
+void DrawDistanceScale() {
+    const float perSample = MetresPerSample();
+    const int decimals = DistanceDecimals();
+    FillRect(ScaleLeftX, ScaleY, ScaleBlankWidth, FontHeight, 0);
+    FillRect(ScaleRightX, ScaleY, ScaleBlankWidth, FontHeight, 0);
+    GotoXY(ScaleLeftX, ScaleY);
+    PrintMetres(false, decimals, static_cast<float>(View.viewStart) * perSample);
+    GotoXY(ScaleRightX, ScaleY);
+    PrintMetres(true, decimals, static_cast<float>(View.viewStart + (PlotColumns - 1) * Step()) * perSample);
+
+    // The triangles of the 9x10 font: those of 9x11 are too wide to fit at
+    // the right edge.
+    const uint32_t font = CurrentFont;
+    SelectFont(Font9x10);
+    PrintArrow(LeftArrowX, LeftTriangle, View.viewStart != 0);
+    PrintArrow(RightArrowX, RightTriangle, LastSample() - (PlotColumns - 1) * Step() > View.viewStart);
+    SelectFont(font);
+    SetNormalColours();
+}
+
+void DrawReadouts() {
+    const float perSample = MetresPerSample();
+    const int decimals = DistanceDecimals();
+    // The whole width to the edge: a five-digit value with its unit is wider
+    // than five blank glyphs.
+    BlankReadout(CursorReadoutY);
+    BlankReadout(MarkerReadoutY);
+    BlankReadout(SpanReadoutY);
+    ForegroundColour = Red;
+    BackgroundColour = 0;
+    GotoXY(ReadoutX, CursorReadoutY);
+    PrintMetres(true, decimals, static_cast<float>(View.cursor) * perSample);
+    if (View.markerShown) {
+        ForegroundColour = Green;
+        GotoXY(ReadoutX, MarkerReadoutY);
+        PrintMetres(true, decimals, static_cast<float>(View.marker) * perSample);
+        SetNormalColours();
+        int32_t span = View.marker > View.cursor ? View.marker - View.cursor : View.cursor - View.marker;
+        GotoXY(ReadoutX, SpanReadoutY);
+        PrintMetres(true, decimals, static_cast<float>(span) * perSample);
+    }
+    SetNormalColours();
+}
+
+void TraceViewResetForNewRun() {
+    View = TraceView{};
+    ForgetDirt(false);
+}

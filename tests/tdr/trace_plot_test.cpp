@@ -1,0 +1,249 @@
+// Trace plotting on its own: zoom and view, polylines and their clamping,
+// the overview box, the distance scale and read-outs, the persistence of a
+// long-time plot and the clearing of the plot area.
+#include "tdr_fixture.h"
+#include "../../firmware/tdr/demo_waveform.h"
+#include <set>
+
+namespace {
+
+using TracePlot = TdrTest;
+
+constexpr uint32_t ZoomOff = 135, Zoom2x5 = 106, Zoom5x = 107;
+
+// The colours other than the background inside a box.
+std::set<uint32_t> InkIn(int32_t x, int32_t y, int32_t w, int32_t h) {
+    std::set<uint32_t> ink;
+    for (int32_t cx = x; cx < x + w; ++cx)
+        for (int32_t cy = y; cy < y + h; ++cy)
+            if (GetPixel(cx, cy) != 0) ink.insert(GetPixel(cx, cy));
+    return ink;
+}
+std::set<uint32_t> LeftArrow() { return InkIn(1, 165, 5, 10); }
+std::set<uint32_t> RightArrow() { return InkIn(314, 165, 5, 10); }
+const std::set<uint32_t> Black = {1}, Grey = {12};
+
+TEST_F(TracePlot, RezoomCentresTheViewOnTheCursor) {
+    struct Case {
+        uint32_t zoom;
+        int32_t cursor;
+        int8_t step;
+        int32_t viewStart;
+        std::set<uint32_t> left, right;
+    };
+    const Case cases[] = {
+        {ZoomOff, 800, 5, 0, Grey, Grey},        // the whole trace
+        {Zoom5x, 1595, 1, 1276, Black, Grey},    // at the end: the view stops at the last sample
+        {Zoom5x, 0, 1, 0, Grey, Black},
+        {Zoom5x, 700, 1, 541, Black, Black},
+        {Zoom2x5, 800, 2, 481, Black, Black},
+        {Zoom2x5, 1500, 2, 957, Black, Grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", cursor " << c.cursor);
+        ParamSet(ParamIdZoom, c.zoom);
+        View.cursor = c.cursor;
+        Rezoom();
+        EXPECT_EQ(View.step, c.step);
+        EXPECT_EQ(View.pointCount, 1596);
+        EXPECT_EQ(View.viewStart, c.viewStart);
+        EXPECT_EQ(LeftArrow(), c.left);
+        EXPECT_EQ(RightArrow(), c.right);
+    }
+}
+
+TEST_F(TracePlot, ZoomingBackAndForthKeepsCursorAndMarker) {
+    View.cursor = 1010;
+    View.marker = 333;
+    for (uint32_t zoom : {Zoom5x, Zoom2x5, ZoomOff, Zoom5x, ZoomOff}) {
+        ParamSet(ParamIdZoom, zoom);
+        Rezoom();
+        EXPECT_EQ(View.cursor, 1010) << "zoom " << zoom;
+        EXPECT_EQ(View.marker, 333) << "zoom " << zoom;
+        int32_t column = (View.cursor - View.viewStart) / View.step;
+        EXPECT_TRUE(column >= 0 && column < PlotColumns) << "zoom " << zoom << ", column " << column;
+    }
+}
+
+TEST_F(TracePlot, SamplesAreDrawnWithinThePlotRows) {
+    struct Case {
+        int16_t sample;
+        int32_t offset;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {32767, 0, 34},  {-32768, 0, 160}, {0, 0, 97},    {512, 0, 96},
+        {-1, 0, 98},     {0, 126, 34},     {0, -126, 160}, {-32768, 64, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sample " << c.sample << ", offset " << c.offset);
+        Fresh();
+        PreparePlot();
+        TraceBuffer buffer;
+        buffer.fill(c.sample);
+        DrawTrace(buffer, 1, c.offset);
+        for (int32_t x : {0, 160, 319}) {
+            EXPECT_EQ(GetPixel(x, c.row), 1u) << "column " << x;
+            EXPECT_EQ(CountColour(x, 0, 1, 227, 1), 1) << "column " << x;   // above the soft keys
+        }
+    }
+}
+
+TEST_F(TracePlot, AJumpIsJoinedByOneVerticalSegment) {
+    PreparePlot();
+    TraceBuffer buffer;
+    buffer.fill(0);
+    for (size_t i = 50; i < TraceSamples; ++i) buffer[i] = 32767;   // column 10 onwards at the top
+    DrawTrace(buffer, 1, 0);
+    EXPECT_EQ(CountColour(10, PlotTop, 1, PlotHeight, 1), 97 - 34 + 1);
+    EXPECT_EQ(CountColour(9, PlotTop, 1, PlotHeight, 1), 1);
+    EXPECT_EQ(CountColour(11, PlotTop, 1, PlotHeight, 1), 1);
+}
+
+TEST_F(TracePlot, DistancesKeepTheFormatOfTheWindow) {
+    struct Case {
+        uint32_t range;
+        uint32_t halfVelocity;
+        int32_t cursor, marker;
+        const char *cursorText, *markerText, *spanText, *rightText;
+    };
+    const Case cases[] = {
+        // 160 m at 62.6 m/us: a window of 99.85 m, two decimals even at 0
+        {79, 626, 0, 1595, " 0.00", "99.85", "99.85", "99.85"},
+        {80, 1000, 1137, 0, "227.4", "  0.0", "227.4", "319.0"},   // 320 m: 319.0 m
+        {83, 1000, 1137, 100, " 2274", "  200", " 2074", " 3190"},   // 3200 m: 3190 m
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "range " << c.range);
+        Fresh();
+        ParamSet(ParamIdRange, c.range);
+        ParamSet(72, c.halfVelocity);
+        ParamsInit(false);
+        View.cursor = c.cursor;
+        View.marker = c.marker;
+        View.markerShown = 1;
+        Rezoom();
+        DrawReadouts();
+        EXPECT_EQ(TextAtUtf8(268, 177), c.cursorText);
+        EXPECT_EQ(TextAtUtf8(268, 189), c.markerText);
+        EXPECT_EQ(TextAtUtf8(268, 201), c.spanText);
+        EXPECT_EQ(TextAtUtf8(268, 164), c.rightText);
+        EXPECT_EQ(TextAt(268, 177)->fg, 13u);   // cursor red
+        EXPECT_EQ(TextAt(268, 189)->fg, 3u);    // marker green
+    }
+}
+
+TEST_F(TracePlot, AHiddenMarkerLeavesItsReadoutsBlank) {
+    ParamSet(ParamIdRange, 86);   // "32000 m": five digits, the widest read-out
+    ParamsInit(false);
+    View.cursor = 1137;
+    View.marker = 1595;
+    View.markerShown = 1;
+    Rezoom();
+    DrawReadouts();
+    ASSERT_EQ(TextAtUtf8(268, 189), "31900");
+    View.markerShown = 0;
+    DrawReadouts();
+    EXPECT_EQ(TextAtUtf8(268, 177), "22740");
+    EXPECT_EQ(InkIn(268, 189, LcdWidth - 268, 11), std::set<uint32_t>{});
+    EXPECT_EQ(InkIn(268, 201, LcdWidth - 268, 11), std::set<uint32_t>{});
+    EXPECT_EQ(TextAt(268, 189), nullptr);
+}
+
+// A long-time plot keeps what it has drawn while the view stays put; any
+// other mode clears at a full redraw; a partial redraw never clears.
+TEST_F(TracePlot, LongTimePlotPersistsUntilTheViewMoves) {
+    struct Case {
+        uint32_t mode;
+        bool partial;
+        bool kept;
+    };
+    const Case cases[] = {
+        {ModeL1LongTime, false, true},
+        {ModeL1LongTime, true, true},
+        {ModeL1Continuous, false, false},
+        {ModeL1Continuous, true, true},
+    };
+    constexpr int32_t Column = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", partial " << c.partial);
+        Fresh();
+        ParamSet(ParamIdMode, c.mode);
+        View.cursor = 800;
+        Rezoom();
+        View.overviewEnabled = true;
+        ResetEnvelopes();
+        Traces.traceValid = true;
+        Traces.l1.fill(0);   // row 97
+        RedrawPlot(false);
+        ASSERT_EQ(GetPixel(Column, 97), 1u);
+        Traces.l1.fill(5120);   // row 87
+        RedrawPlot(c.partial);
+        EXPECT_EQ(GetPixel(Column, 87), 1u);
+        EXPECT_EQ(GetPixel(Column, 97), c.kept ? 1u : PlotColour);
+    }
+    // A new view clears even the persistence plot.
+    ParamSet(ParamIdMode, ModeL1LongTime);
+    Traces.l1.fill(0);
+    RedrawPlot(false);
+    ASSERT_EQ(GetPixel(Column, 97), 1u);
+    Traces.l1.fill(5120);
+    ParamSet(ParamIdZoom, Zoom5x);
+    Rezoom();
+    RedrawPlot(false);
+    EXPECT_EQ(GetPixel(Column, 97), PlotColour);
+    EXPECT_EQ(GetPixel(Column, 87), 1u);
+}
+
+TEST_F(TracePlot, ClearingLeavesAWhitePlotWhateverWasDrawn) {
+    PreparePlot();
+    for (size_t i = 0; i < TraceSamples; ++i) {
+        Traces.l1[i] = static_cast<int16_t>(DemoWaveform[i] + 11100);
+        Traces.second[i] = static_cast<int16_t>(-DemoWaveform[i]);
+    }
+    View.cursor = 1137;
+    View.marker = 20;
+    View.markerShown = 1;
+    for (uint32_t zoom : {ZoomOff, Zoom5x, Zoom2x5}) {
+        ParamSet(ParamIdZoom, zoom);
+        Rezoom();
+        DrawTrace(Traces.l1, 1, 0);
+        DrawTrace(Traces.second, 4, -40);
+        DrawCursorLines();
+    }
+    ASSERT_GT(PlotInk(), 500);
+    ClearPlotArea();
+    EXPECT_EQ(PlotInk(), 0);
+
+    // After the screen under the plot was cleared, the whole area is filled.
+    FillRect(0, PlotTop, PlotColumns, PlotHeight, 0);
+    ForgetPlotArea();
+    ClearPlotArea();
+    EXPECT_EQ(PlotInk(), 0);
+}
+
+TEST_F(TracePlot, OverviewMarksTheVisibleWindow) {
+    ParamSet(ParamIdZoom, Zoom5x);
+    View.cursor = 1595;
+    Rezoom();   // samples 1276..1595: overview columns 51..63
+    View.overviewEnabled = false;
+    DrawOverview(nullptr, 0);
+    EXPECT_EQ(InkIn(6, 179, 66, 33), std::set<uint32_t>{});
+
+    View.overviewEnabled = true;
+    DrawOverview(nullptr, 0);
+    EXPECT_EQ(GetPixel(6, 179), 1u);
+    EXPECT_EQ(GetPixel(71, 211), 1u);
+    for (int32_t c : {0, 50}) EXPECT_EQ(CountColour(7 + c, 180, 1, 31, 11), 31) << "column " << c;
+    for (int32_t c : {51, 63}) EXPECT_EQ(CountColour(7 + c, 180, 1, 31, 0), 31) << "column " << c;
+
+    TraceBuffer buffer;
+    buffer.fill(0);
+    buffer[25 * 10] = 32767;   // column 10 at the top of the box
+    DrawOverview(&buffer, 4);
+    EXPECT_EQ(GetPixel(7, 195), 4u);
+    EXPECT_EQ(CountColour(7 + 10, 180, 1, 31, 4), 195 - 180 + 1);
+    EXPECT_EQ(GetPixel(7 + 10, 179), 1u);   // the frame is not drawn over
+}
+
+}  // namespace
