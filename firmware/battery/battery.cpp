@@ -16,11 +16,12 @@ void BatteryResetForNewRun() {
 }
 
 // y = (t - 20) * 0.1 * FontHeight in extended precision with a factor just
-// below one tenth: every whole result comes out one less.
+// below one tenth, truncated: every whole result but 0 comes out one nearer
+// to zero.
 int32_t BatteryRowY(int32_t t) {
-    int32_t v = (t - 20) * FontHeight;
-    if (v <= 0) return v / 10;
-    return v % 10 == 0 ? v / 10 - 1 : v / 10;
+    const int32_t v = (t - 20) * static_cast<int32_t>(FontHeight);
+    if (v == 0 || v % 10 != 0) return v / 10;
+    return v > 0 ? v / 10 - 1 : v / 10 + 1;
 }
 
 static void Title() {
@@ -52,8 +53,13 @@ void BatteryLevelText() {
         PrintF("???");
         return;
     }
+    // Without a full scale there is no level to show.
+    if (LevelFullScale == 0) {
+        PrintF("???");
+        return;
+    }
     ReadBatteryLevel(false);
-    uint8_t percent = static_cast<uint8_t>(LevelFullScale ? BatteryLevel * 100 / LevelFullScale : 0);
+    uint8_t percent = static_cast<uint8_t>(BatteryLevel * 100 / LevelFullScale);
     percent = percent < 95 ? static_cast<uint8_t>((percent + 2) / 10 * 10) : 100;
     if (percent >= 95)
         PrintF(">95%%");
@@ -63,11 +69,15 @@ void BatteryLevelText() {
         PrintF("%3d%%", percent);
 }
 
+// Measured on the clock rather than counted in 100-ms steps: each IdleStep
+// pumps the host once more and may wait up to a 50-ms tick, which made a
+// count of steps last half as long again as asked.
 void WaitForKey(uint32_t ms) {
-    for (uint32_t n = ms / 100; n > 0; --n) {
-        DelayMs(100);
-        if (IdleStep()) return;
-    }
+    const uint32_t ticks = ms / 100 * 10;   // whole tenths of a second, in 10-ms ticks
+    if (ticks == 0) return;
+    const uint32_t start = GetTicks();
+    while (!IdleStep())
+        if (GetTicks() - start >= ticks) return;
 }
 
 void PowerOnBatteryCheck() {
@@ -222,6 +232,9 @@ void RegenerationScreen() {
     Title();
     Rows({{70, 223}, {90, 225}, {110, 227}, {120, 228}});
     DrawSoftKey(3, 188);
+    // Cleared before the command, so that the end of an earlier discharge
+    // does not end this one and an end reported at once is not lost.
+    DischargeDone = false;
     DischargeCommand(74);
     DischargeLoad(true);
     HardwareHook(HwPoint::Discharge, 2);

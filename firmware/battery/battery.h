@@ -12,8 +12,8 @@ void FastChargingScreen();
 void RegenerationScreen();
 void InitializationScreen();
 void RegenerationPrompt();
-// Waits up to ms in 100-ms steps, stopping early when a key is pending (the
-// key stays in the queue).
+// Waits up to ms, cut to whole tenths of a second, stopping early when a key
+// is pending (the key stays in the queue).
 void WaitForKey(uint32_t ms);
 
 // Row y of a battery screen line at position t (tenths of a line from 20).

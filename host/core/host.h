@@ -26,6 +26,9 @@ extern int32_t ShownPage;      // -1 black, 0 the surface
 extern uint32_t TickCount;     // 10-ms units
 extern uint32_t RtcSeconds;
 extern bool DelayElapsed;
+// Counts the host events the firmware may be waiting for: keys, timer ticks,
+// the delay timer. A back-end's wait returns only once it has moved.
+extern uint64_t HostEventCount;
 
 void PutKeyEvent(uint32_t code);
 void PumpHostEvents();

@@ -13,7 +13,10 @@ int32_t ShownPage = -1;
 uint32_t TickCount = 0;
 uint32_t RtcSeconds = 0;
 bool DelayElapsed = false;
+uint64_t HostEventCount = 0;
 void (*RunLoopPowerOn)() = FirmwarePowerOn;
+// Between the run loop's call of the power-on entry and its return.
+static bool FirmwareInside = false;
 
 void HostResetForNewRun() {
     KeyEventQueue = {};
@@ -23,11 +26,13 @@ void HostResetForNewRun() {
     TickCount = 0;
     RtcSeconds = 0;
     DelayElapsed = false;
+    FirmwareInside = false;
     LcdResetForNewRun();
     MovieResetForNewRun();
 }
 
 void PutKeyEvent(uint32_t code) {
+    ++HostEventCount;
     MovieRecordHook(code);
     int32_t next = KeyEventQueue.head + 1;
     if (next == 256) next = 0;
@@ -35,9 +40,12 @@ void PutKeyEvent(uint32_t code) {
     KeyEventQueue.head = next;
     KeyEventQueue.slots[next] = code;
     if (code != 0) return;
-    if (RunState == RunRunning) {
+    if (RunState == RunRunning || FirmwareInside) {
         // Fifteen POWER/ESC pairs and two POWERs: every nested loop leaves on
-        // ESC or POWER, the main menu returns on POWER.
+        // ESC or POWER, the main menu returns on POWER. A POWER while the
+        // firmware is still unwinding sends them again: a single code would
+        // replace the rest of the sequence and leave the firmware running in
+        // a menu, with RunState Stopping and the LCD no longer repainted.
         for (int i = 0; i < 32; ++i) KeyEventQueue.slots[i] = (i % 2 == 0) ? 8 : 0;
         KeyEventQueue.slots[32] = 0;
         KeyEventQueue.head = 32;
@@ -56,14 +64,21 @@ void PumpHostEvents() {
     PlatformWaitAndDispatch();
 }
 
-void OnSecondTimer() { RtcSeconds += 1; }
+void OnSecondTimer() {
+    ++HostEventCount;
+    RtcSeconds += 1;
+}
 
 void OnTickTimer() {
+    ++HostEventCount;
     TickCount += 5;
     MoviePlayerStep();
 }
 
-void OnDelayElapsed() { DelayElapsed = true; }
+void OnDelayElapsed() {
+    ++HostEventCount;
+    DelayElapsed = true;
+}
 
 [[noreturn]] void RunLoop() {
     HardwareHook(HwPoint::PowerOnStart, 0);
@@ -78,7 +93,9 @@ void OnDelayElapsed() { DelayElapsed = true; }
         }
         ShowLcdPage(0);
         RunState = RunRunning;
+        FirmwareInside = true;
         RunLoopPowerOn();
+        FirmwareInside = false;
         // Drop what the switch-off left queued without pumping once per code:
         // a pump can wait a whole tick, and 31 of them would swallow a POWER
         // pressed in the next second and a half.

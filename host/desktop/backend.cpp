@@ -20,8 +20,14 @@
 static int DelayTimerId = 0;
 
 void PlatformWaitAndDispatch() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Paints and other window-system events do not end the wait: returning
+    // after the repaint the firmware has just asked for would let a screen
+    // that redraws on every pass (a continuous measurement) spin.
+    const uint64_t seen = HostEventCount;
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (HostEventCount == seen);
 }
 
 void PlatformInvalidateLcd() { InvalidateLcdWindows(); }

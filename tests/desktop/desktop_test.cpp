@@ -323,6 +323,27 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() >= 119);
     }
 
+    void redrawingOnEveryPassWaitsForTheTick() {
+        // A continuous measurement changes pixels on every pass; the repaint
+        // it causes must not end the next wait, or the pass would spin.
+        LcdSetPaletteEntry(1, 0x000000);
+        ShowLcdPage(0);
+        PumpHostEvents();
+        uint64_t paintsBefore = LcdPaintCount;
+        QElapsedTimer t;
+        t.start();
+        int passes = 0;
+        while (t.elapsed() < 500) {
+            LcdWritePixel(5, 7, LcdReadPixel(5, 7, 0) == 1 ? 2 : 1, 0);   // a changed pixel every pass
+            KeyEventPending();
+            ++passes;
+        }
+        QVERIFY2(passes <= 500 / 50 + 3, qPrintable(QString("%1 passes in 500 ms").arg(passes)));
+        uint64_t paints = LcdPaintCount - paintsBefore;
+        QVERIFY2(paints + 2 >= static_cast<uint64_t>(passes) && paints <= static_cast<uint64_t>(passes) + 1,
+                 qPrintable(QString("%1 paints for %2 redraws").arg(paints).arg(passes)));
+    }
+
     void displayOpensAtDoubleSizeBesideTheMainWindow() {
         FillLcdPattern();
         ShownPage = 0;

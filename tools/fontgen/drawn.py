@@ -1,10 +1,11 @@
 """Glyphs drawn by hand: symbols no source font has (or only with strokes too
-thin beside a bold font), and the four letters of font 2 that do not
-survive the squeeze from 13 to 11 rows.
+thin beside a bold font), the four letters of font 2 that do not survive the
+squeeze from 13 to 11 rows, and the narrow colon of font 0.
 
 ART[font id][code point] is the glyph over the whole cell height of that
 font, '#' for ink, '.' for background; its width is free (the generator
 trims it like any other glyph). Rows of the cell:
+  font 0 (9 rows): capitals 1..6, baseline 6, descenders 7..8
   font 1 (10 rows): capitals 1..7, baseline 7, descenders 8..9
   font 2 (11 rows): capitals 0..8, baseline 8, descenders 9..10
   font 3 (16 rows): capitals 3..12, baseline 12, descenders 13..15
@@ -295,8 +296,25 @@ FONT3 = {
 """),
 }
 
-ART = {0: {}, 1: FONT1, 2: FONT2, 3: FONT3}
+# Font 0 is the source as it is but for a one-pixel colon: the status line's
+# "Batt: 90%" (and "Akku: 90%") at x 225 must end by x 274, where the free
+# result memory figure begins.
+FONT0 = {
+    0x3A: art("""
+.
+.
+#
+#
+.
+#
+#
+.
+.
+"""),
+}
 
-for font_id, height in ((1, 10), (2, 11), (3, 16)):
+ART = {0: FONT0, 1: FONT1, 2: FONT2, 3: FONT3}
+
+for font_id, height in ((0, 9), (1, 10), (2, 11), (3, 16)):
     for cp, rows in ART[font_id].items():
         assert len(rows) == height, (font_id, hex(cp), len(rows))

@@ -17,8 +17,8 @@ Sources (Debian packages xfonts-base and pcf2bdf, read from
 The misc-fixed fonts are in the public domain ("Public domain font. Share
 and enjoy."; the generator checks each source's COPYRIGHT property says so).
 Credit to the contributors to the X11 misc-fixed fonts (font-misc-misc).
-The symbols no source has, and four letters of font 2, are drawn in
-drawn.py. Nothing is taken from any other font.
+The symbols no source has, four letters of font 2 and the colon of font 0
+are drawn in drawn.py. Nothing is taken from any other font.
 
 Run from anywhere:
   python3 tools/fontgen/fontgen.py          write the two files
@@ -41,8 +41,9 @@ read-outs do not move; groups of symbols that replace one another in place
 (markers, arrows, radio marks, busy indicator), which share their group's
 width; box-drawing glyphs and the underline, which fill the source cell so
 runs join; font 0, which keeps the source's 6 columns except for narrow
-punctuation and the digit 1, so that the status line's "Mem:100%" printed at
-x 275 ends by x 320.
+punctuation and the digit 1, so that the status line's battery level
+("Batt:>95%", "Batt: 90%" and their translations) printed at x 225 ends by
+x 274 and its "Mem:100%" printed at x 275 ends by x 320.
 
 Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
@@ -344,6 +345,21 @@ def build_font(recipe):
     return latin, cyrillic
 
 
+# The status line's battery label, text 512, in each language file and the
+# language slot it is printed in.
+TEXTS_DIR = os.path.join(ROOT, "firmware", "display", "texts")
+STATUS_LANGUAGES = [("en", 0), ("ru", 1), ("de", 2), ("fr", 5)]
+
+
+def battery_label(language):
+    with open(os.path.join(TEXTS_DIR, language + ".txt"), encoding="utf-8") as f:
+        for line in f:
+            id_, _, text = line.rstrip("\n").partition("\t")
+            if id_.rstrip("@") == "512":
+                return text
+    raise FontError(f"{language}.txt: no text 512 (the status line's battery label)")
+
+
 def string_width(latin, text):
     return sum(latin[ord(ch)].width for ch in text)
 
@@ -356,6 +372,13 @@ def check_font(recipe, latin, cyrillic):
         for text in ("Mem:100%", "Mem: 99%", "Mem:  0%"):
             if 275 + string_width(latin, text) > 320:
                 raise FontError(f'font 0: "{text}" at x 275 ends past x 320')
+        for language, slot in STATUS_LANGUAGES:
+            label = battery_label(language)
+            glyph_of = encoder(latin, cyrillic, slot)
+            for level in (">95%", " 90%", "<10%", "???"):
+                text = label + level
+                if 225 + sum(glyph_of(ch).width for ch in text) > 275:
+                    raise FontError(f'font 0: "{text}" at x 225 runs into the memory figure at x 275')
     else:
         for n in range(1, 9):
             if latin[n].width != n or any("#" in r for r in latin[n].rows):
