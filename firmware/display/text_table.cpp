@@ -4,6 +4,7 @@
 #include "text_table.h"
 #include "text.h"
 #include "texts/text_data.h"
+#include <array>
 #include <cstring>
 
 static const int32_t StartLanguage = LanguageEnglish;
@@ -22,14 +23,38 @@ bool TextIdExists(TextId id) {
            (id >= TextRange2First && id < TextRange2First + TextRange2Count);
 }
 
+static std::array<uint8_t, TextRange0Count + TextRange1Count + TextRange2Count> TextUse{};
+
+// Position of id in TextUse, or -1 outside the ranges.
+static int32_t TextIndex(TextId id) {
+    if (id >= TextRange2First) {
+        if (id - TextRange2First < TextRange2Count) return int32_t(TextRange0Count + TextRange1Count + id - TextRange2First);
+    } else if (id < TextRange1First) {
+        if (id < TextRange0Count) return int32_t(id);
+    } else if (id - TextRange1First < TextRange1Count) {
+        return int32_t(TextRange0Count + id - TextRange1First);
+    }
+    return -1;
+}
+
+uint8_t TextUseOf(TextId id) {
+    int32_t i = TextIndex(id);
+    return i < 0 ? 0 : TextUse[size_t(i)];
+}
+
+void TextUseClear() { TextUse.fill(0); }
+
 const char* TextPointer(TextId id) {
     const TextEntry* entry = nullptr;
-    if (id >= TextRange2First) {
-        if (id - TextRange2First < TextRange2Count) entry = &TextRange2[id - TextRange2First];
-    } else if (id < TextRange1First) {
-        if (id < TextRange0Count) entry = &TextRange0[id];
-    } else if (id - TextRange1First < TextRange1Count) {
-        entry = &TextRange1[id - TextRange1First];
+    int32_t i = TextIndex(id);
+    if (i >= 0) {
+        TextUse[size_t(i)] |= TextUsedAtAll;
+        if (id >= TextRange2First)
+            entry = &TextRange2[id - TextRange2First];
+        else if (id < TextRange1First)
+            entry = &TextRange0[id];
+        else
+            entry = &TextRange1[id - TextRange1First];
     }
     return TextPool + (entry ? (*entry)[LanguageSlot()] : 0);
 }
@@ -39,6 +64,8 @@ const char* TextPointer(TextId id) {
 void GetText(char* buffer, size_t size, TextId id) {
     if (size == 0) return;
     const char* text = TextPointer(id);
+    int32_t i = TextIndex(id);
+    if (i >= 0) TextUse[size_t(i)] |= TextUsedSingleLine;
     size_t n = 0;
     while (n + 2 <= size) {
         buffer[n] = text[n];

@@ -35,3 +35,11 @@ uint8_t TextCharAt(TextId id, uint32_t index);
 const char* TextPointer(TextId id);
 
 void TextTableResetForNewRun();
+
+// Which ids the firmware has looked up, kept across program runs so that a
+// test can check every text the screens really use. Bit 0: through GetText
+// (single-line output); bit 1: looked up at all.
+constexpr uint8_t TextUsedSingleLine = 1;
+constexpr uint8_t TextUsedAtAll = 2;
+uint8_t TextUseOf(TextId id);
+void TextUseClear();
