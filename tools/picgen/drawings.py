@@ -309,8 +309,8 @@ def loose_contact():
 def tapping():
     """109: a branch (bridged tap) on the pair: a dip where the branch
     leaves, then a bump from the branch's open end."""
-    r = fault_picture(260, 81, (3, 8))
-    tap, tap_end, end = 96, 166, 232
+    r = fault_picture(320, 76, (3, 8))
+    tap, tap_end, end = 118, 204, 290
     wires(r, 4, end, (3, 8))
     open_ends(r, end, (3, 8))
     # The branch pair leaves downwards; its first wire hops over the second
@@ -326,9 +326,9 @@ def tapping():
     plot = Plot(r, 20, 52)
     plot.trace(lambda x: 30 * launch(x) - 18 * pulse(x, tap + 4, 3.5, 7) + 20 * pulse(x, tap_end + 4, 3.5, 8)
                + 14 * pulse(x, end + 4, 3.5, 8))
-    plot.cursor(tap, 19, 72)
-    plot.cursor(tap_end, 19, 72)
-    r.label(tap + 10, 68, "TAP")
+    plot.cursor(tap, 19, 68)
+    plot.cursor(tap_end, 19, 68)
+    r.label(tap + 10, 66, "TAP")
     r.label(tap_end + 14, 30, "END OF TAP")
     return r
 

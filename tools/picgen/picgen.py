@@ -51,7 +51,7 @@ PICTURES = [
     ("Picture106", 106, 260, 66, "open circuit", drawings.open_circuit),
     ("Picture107", 107, 300, 100, "open sheath", drawings.open_sheath),
     ("Picture108", 108, 260, 81, "short circuit", drawings.short_circuit),
-    ("Picture109", 109, 260, 81, "tapping (bridged tap)", drawings.tapping),
+    ("Picture109", 109, 320, 76, "tapping (bridged tap)", drawings.tapping),
     ("Picture110", 110, 247, 32, "set-up: one pair", drawings.setup_single_pair),
     ("Picture111", 111, 247, 32, "set-up: pair of known length (velocity)", drawings.setup_velocity),
     ("Picture112", 112, 247, 32, "set-up: two pairs, L1 and L2", drawings.setup_two_pairs),
