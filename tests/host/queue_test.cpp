@@ -122,4 +122,30 @@ TEST_F(QueueTest, PowerSoonAfterASwitchOffPowersOnAgain) {
     EXPECT_EQ(RunState, RunRunning);
 }
 
+// Two nested screens that leave on ESC or POWER under a main menu that
+// leaves on POWER; deaf for a second after the first key, as a screen busy
+// with a measurement is.
+void NestedPowerOn() {
+    ++PowerOns;
+    GetKeyEvent();
+    DelayMs(1000);
+    for (int level = 0; level < 2; ++level) {
+        for (uint32_t code = GetKeyEvent(); code != 0 && code != 8; code = GetKeyEvent()) {
+        }
+    }
+    while (GetKeyEvent() != 0) {
+    }
+}
+
+TEST_F(QueueTest, PowerWhileTheFirmwareUnwindsStillSwitchesItOff) {
+    PowerOns = 0;
+    RunLoopPowerOn = NestedPowerOn;
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseScript("POWER wait:500 F1 POWER POWER wait:3000", config.script, error));
+    HeadlessCall([] { RunLoop(); }, config);
+    EXPECT_EQ(PowerOns, 1);
+    EXPECT_EQ(RunState, RunOff);
+}
+
 }  // namespace

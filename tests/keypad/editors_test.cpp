@@ -171,10 +171,14 @@ TEST_F(Editors, EditNumberClampsAnswersNoValueAndTogglesTheSign) {
 }
 
 TEST_F(Editors, EditNumberLabelsTheSignKeyOnlyWhenBothSignsAreAllowed) {
-    for (const auto& [lower, upper, shown] : {std::tuple{-999, 999, true}, {0, 999, false}, {-50, 0, false}}) {
+    struct Case {
+        int32_t lower, upper;
+        bool shown;
+    };
+    for (const Case& c : {Case{-999, 999, true}, Case{0, 999, false}, Case{-50, 0, false}}) {
         Reset();
-        RunWithKeys("ENTER", [&] { EditNumber(0, 1, lower, upper, 20, 100); });
-        EXPECT_EQ(TextsIn(158, 227, 79, 13) == "+/-", shown) << lower << ".." << upper;
+        RunWithKeys("ENTER", [&] { EditNumber(0, 1, c.lower, c.upper, 20, 100); });
+        EXPECT_EQ(TextsIn(158, 227, 79, 13) == "+/-", c.shown) << c.lower << ".." << c.upper;
     }
 }
 
