@@ -154,6 +154,9 @@ bool EditFields(int32_t x, int32_t y, const DigitField (&fields)[N], uint32_t (&
 }
 
 void ShowInvalidTime(int32_t x, int32_t y) {
+    // The message is narrower than the date-time it covers; without the fill
+    // the tail of the old value would show beside it.
+    FillRect(x, y, LcdWidth - x, FontHeight, 0);
     GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
     PrintText(InvalidTimeText);
     DelayMs(2000);

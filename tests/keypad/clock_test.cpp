@@ -134,6 +134,14 @@ TEST_F(Clock, DateTimeFieldsCompleteByDigitsKeepOnEnterAndValidate) {
         RunWithKeys(c.script, [&] { answer = EditDateTime(40, 100, old); });
         EXPECT_EQ(answer, c.answer) << c.script;
         EXPECT_EQ(TextsIn(40, 100, 1, 1).find("** INVALID TIME ** ") != std::string::npos, c.invalidShown) << c.script;
+        if (c.invalidShown) {   // nothing of the old value is left beside the message
+            for (size_t i = 0; i < ScreenTextCount(); ++i) {
+                const ScreenTextEntry& e = ScreenTextAt(i);
+                if (e.y == 100) {
+                    EXPECT_EQ(ScreenTextUtf8(e), "** INVALID TIME ** ") << c.script;
+                }
+            }
+        }
         EXPECT_EQ(GetRtcSeconds(), clock + HeadlessNowMs() / 1000) << "the editor never sets the clock: " << c.script;
         EXPECT_FALSE(NumericMode) << c.script;
         if (c.answer >= 0) {
