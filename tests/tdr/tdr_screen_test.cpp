@@ -277,6 +277,30 @@ TEST_F(TdrScreenTest, FieldArrowsTurnGreyAtTheEndsOfTheList) {
     EXPECT_LT(CountColour(260, 215, 46, 11, 1), 46 * 11 / 2);   // no longer inverted
 }
 
+TEST_F(TdrScreenTest, HighlightKeepsTheFirstColumnOfTheValueApart) {
+    // The glyphs of fonts 1..3 start with a blank column, so the highlight,
+    // which starts at the value's x, keeps a dark edge before the first
+    // glyph; without it "600 ns" would read "500 ns". Its right edge stays put.
+    struct Case {
+        const char* key;
+        int32_t x, y, width;
+    };
+    const Case cases[] = {
+        {"F1", 24, 215, 46}, {"F3", 182, 215, 35}, {"F4", 260, 215, 46}, {"RANGE", 135, 177, 50}, {"SMOOTH", 143, 201, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Fresh();
+        std::vector<std::pair<int32_t, int32_t>> edges;   // dark pixels left of the value, right of the field
+        config.onSnap = [&](uint32_t) {
+            edges.emplace_back(CountColour(c.x, c.y, 1, FontHeight, 1), CountColour(c.x + c.width, c.y, 1, FontHeight, 1));
+        };
+        const std::string key = c.key;
+        ASSERT_TRUE(RunScreen(ModeL1Continuous, key + " wait:300 snap " + key + " wait:300 snap ESC"));
+        EXPECT_EQ(edges, (std::vector<std::pair<int32_t, int32_t>>{{int32_t(FontHeight), 0}, {0, 0}}));
+    }
+}
+
 // ---- cursor and blue trace ----
 
 TEST_F(TdrScreenTest, HeldArrowsStopAtTheEndsOfTheTrace) {

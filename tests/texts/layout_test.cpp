@@ -49,6 +49,7 @@ const Place Places[] = {
       418, 420, 428, 438, 439, 468, 469, 544, 545, 546, 547, 571, 3333, 3335}},
     {"ABOUT label before the value column at 180", 2, 168, {553, 554, 558, 565, 566, 567, 568, 569, 570}},
     {"main-menu item at x 125", 2, 194, {43, 44, 45, 46, 47, 108, 109, 110, 111, 112, 113, 265, 266, 285, 287, 437}},
+    {"main-menu cable kind from x 2, left of the bar at 120", 2, 117, {115, 116}},
     {"help-menu item at x 90", 2, 229,
      {285, 345, 346, 349, 350, 351, 352, 354, 355, 356, 357, 358, 359, 360, 361, 396, 397, 398, 437}},
     {"option in the value column", 2, 148,
@@ -66,11 +67,23 @@ const Place Places[] = {
     {"read-out label between 204 and 268", 2, 62, {279, 280, 281}},
     {"measuring status", 2, 120, {364, 365, 379}},
     {"battery screen label at x 100 before the level", 2, 180, {247, 248, 249, 250}},
-    {"velocity label ending at x 38", 2, 36, {303}},
-    {"velocity label ending at x 32", 2, 30, {367}},
-    {"numerator over the 246-pixel fraction bar", 2, 246, {308}},
-    {"denominator under the 253-pixel fraction bar", 2, 253, {309}},
-    {"unit right of the V/2 fraction", 2, 31, {312}},
+    // The velocity formulas: labels end at x 38 (V/2) and 32 (VOP) inside
+    // the frames starting at x 8 and 2; the V/2 bar is x 40..285 under text
+    // centred at 163, the VOP bar x 35..277 under text centred at 160; the
+    // units start at 289 and 282 and stop before the frame's edge at 317.
+    {"V/2 label inside the formula frame", 2, 29, {303}},
+    {"VOP label inside the formula frame", 2, 29, {367}},
+    {"numerator over the V/2 fraction bar", 2, 246, {308}},
+    {"numerator and denominator at the VOP fraction bar", 2, 236, {308, 309}},
+    {"unit right of the V/2 fraction", 2, 28, {312}},
+    {"factor right of the VOP fraction", 2, 35, {368}},
+    {"line centred between the distance-scale values", 2, 214, {327}},
+    // The TDR fields edited in place: every option inside its highlight.
+    {"ZOOM value", 2, 46, {106, 107, 135}},
+    {"GAIN value", 2, 35, {41, 65, 66, 69, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98}},
+    {"PULSE value", 2, 46, {56, 59, 101, 104, 128, 129, 130, 131, 132, 133, 134, 710}},
+    {"RANGE value", 2, 50, {76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86}},
+    {"SMOOTH value", 2, 46, {135, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146}},
     {"caption over F3 and F4", 2, 158, {294, 295}},
     {"label ending at x 132", 2, 130, {297}},
     {"label ending at x 150", 2, 148, {328}},
@@ -96,6 +109,25 @@ TEST_F(Layout, OneLineTextsFitTheirPlaces) {
                     << "text " << id << " in " << lang << " (" << place.what << "): \""
                     << CodePageToUtf8(TextPointer(id), LanguageSlot()) << "\"";
             }
+        }
+    }
+}
+
+// The TDR screen's mode line from x 5: "MODE: " and the mode, and with a
+// recalled or reference waveform "  NAME: " and a RESULT NAME of its full 15
+// characters.
+TEST_F(Layout, TdrModeLineHoldsAResultName) {
+    SelectFont(2);
+    const uint32_t name = StringWidth("WWWWWWWWWWWWWWW");
+    for (int32_t lang : Selectable) {
+        language = lang;
+        for (TextId mode : {43, 108, 112, 113, 44, 109, 110, 111, 45, 46, 47}) {
+            const uint32_t shown = mode == 46 ? TextWidth(375) + TextWidth(379)
+                                   : mode == 110 ? TextWidth(375) + TextWidth(377)
+                                                 : TextWidth(mode);
+            const uint32_t width = TextWidth(42) + StringWidth(": ") + shown + StringWidth("  ") + TextWidth(380) +
+                                   StringWidth(": ") + name;
+            EXPECT_LE(5 + int32_t(width), 320) << "mode " << mode << " in " << lang;
         }
     }
 }

@@ -1,6 +1,7 @@
 """Glyphs drawn by hand: symbols no source font has (or only with strokes too
-thin beside a bold font), the four letters of font 2 that do not survive the
-squeeze from 13 to 11 rows, and the narrow colon of font 0.
+thin beside a bold font), the letters of fonts 2 and 3 that neither survive
+the squeeze from the source nor compose in accents.py, and the narrow colon
+of font 0.
 
 ART[font id][code point] is the glyph over the whole cell height of that
 font, '#' for ink, '.' for background; its width is free (the generator
@@ -147,29 +148,17 @@ FONT2 = {
 ........
 ........
 """),
-    # Capitals with a mark above keep the letter's seven rows; the ring of
-    # A and the breve of short I sit directly on it.
+    # A ring needs three rows, so the ring's foot is the A's apex; crossbar
+    # and legs stay where the plain A has them. (The other capitals with a
+    # mark above are composed in accents.py.)
     0x00C5: art("""
 ..##...
 .#..#..
 ..##...
 .#..#..
 #....#.
-#....#.
 ######.
 #....#.
-#....#.
-.......
-.......
-"""),
-    0x0419: art("""
-.#..#..
-..##...
-#....#.
-#...##.
-#..#.#.
-#.#..#.
-##...#.
 #....#.
 #....#.
 .......
@@ -204,6 +193,26 @@ FONT2 = {
 }
 
 FONT3 = {
+    # The ring sits on the letter, as in the source, over nine of the plain
+    # capital's ten rows.
+    0x00C5: art("""
+...##....
+..#..#...
+..#..#...
+...##....
+..####...
+.##..##..
+##....##.
+##....##.
+##....##.
+########.
+##....##.
+##....##.
+##....##.
+.........
+.........
+.........
+"""),
     0x2225: art("""
 .....
 .....

@@ -17,8 +17,11 @@ Sources (Debian packages xfonts-base and pcf2bdf, read from
 The misc-fixed fonts are in the public domain ("Public domain font. Share
 and enjoy."; the generator checks each source's COPYRIGHT property says so).
 Credit to the contributors to the X11 misc-fixed fonts (font-misc-misc).
-The symbols no source has, four letters of font 2 and the colon of font 0
-are drawn in drawn.py. Nothing is taken from any other font.
+The symbols no source has, three letters of font 2, one of font 3 and the
+colon of font 0 are drawn in drawn.py. Capitals with a mark above are
+rebuilt in accents.py from the plain capital and a mark, so that the letter
+keeps all but at most one of its rows (the sources shorten it more to fit
+the mark into their cell). Nothing is taken from any other font.
 
 Run from anywhere:
   python3 tools/fontgen/fontgen.py          write the two files
@@ -32,9 +35,9 @@ fonts 1..3 carry spacers and symbols below 32 and at 128..159; font 0 has
 the classic PC set (code page 437) at 1..31 and 128..191. All four have the
 West-European letters of Windows-1252 at 192..255.
 
-Widths: each glyph is shifted so its ink starts at column 0 and advances by
-its ink width + 1 (i and l of fonts 2 and 3 first lose the outer part of
-their slab foot, which the monospace sources widen to fill the cell).
+Widths: each glyph is shifted so its ink starts at column 1 (column 0 in
+font 0) and advances by its ink width + 1 (i and l of fonts 2 and 3 first
+lose the outer part of their slab foot, which the monospace sources widen to fill the cell).
 Exceptions: the space (3 pixels in fonts 1 and 2, 4 in font 3); the spacers
 1..8 (exactly 1..8); the digits, which share one width so that changing
 read-outs do not move; groups of symbols that replace one another in place
@@ -53,6 +56,7 @@ import struct
 import sys
 import zlib
 
+import accents
 import bdf
 import drawn
 import repertoire as R
@@ -119,6 +123,11 @@ class FontError(Exception):
 def ink_columns(rows):
     cols = [c for c in range(len(rows[0])) if any(r[c] == "#" for r in rows)] if rows and rows[0] else []
     return (cols[0], cols[-1]) if cols else None
+
+
+def ink_width(rows):
+    span = ink_columns(rows)
+    return span[1] - span[0] + 1 if span else 0
 
 
 def ink_rows(rows):
@@ -252,6 +261,23 @@ class FontBuilder:
         cp = entry
         if cp in self.art:
             return self.art[cp]
+        plan = accents.PLANS.get(self.recipe.font_id)
+        plain = accents.plain_capital(cp)
+        if plan is not None and plain is not None and (plan.codes is None or cp in plan.codes):
+            try:
+                rows = accents.compose(cp, self.image(plain, code), lambda: self.source_image(cp, what),
+                                       plan, self.ascent, what)
+            except accents.AccentError as e:
+                raise FontError(str(e)) from None
+            # Screen layouts were measured with the source's widths.
+            source = self.source.glyph(cp)
+            if source is not None and ink_width(rows) > ink_width(source):
+                raise FontError(f"{what}: wider than the source's own accented capital")
+            return rows
+        return self.source_image(cp, what)
+
+    def source_image(self, cp, what):
+        """The source's glyph of a code point, fitted to the cell."""
         full = is_box_drawing(cp)
         for candidate in [cp] + ALTERNATIVES.get(cp, []):
             g = self.source.glyph(candidate)
@@ -300,7 +326,7 @@ class FontBuilder:
                 right = max(s[1] for s in spans)
                 for c in members:
                     rows = widen(images[c], right + 1)
-                    glyphs[c] = Glyph([r[left:] for r in rows], right - left + 2)
+                    glyphs[c] = Glyph(["." + r[left:right + 1] for r in rows], right - left + 2)
             if ord("0") in glyphs:
                 digit_width = glyphs[ord("0")].width
             for code, rows in images.items():
@@ -311,7 +337,7 @@ class FontBuilder:
                     width = max(self.cell, len(rows[0]))
                     glyphs[code] = Glyph(widen(rows, width), width)
                 else:
-                    glyphs[code] = self.trimmed(rows)
+                    glyphs[code] = self.trimmed(rows, lead=True)
         space = self.recipe.space or self.cell
         for code, entry in zip(codes, entries):
             if code in glyphs:
@@ -330,12 +356,18 @@ class FontBuilder:
             glyphs[32] = self.blank(space)
         return [glyphs[c] for c in codes]
 
-    def trimmed(self, rows):
+    def trimmed(self, rows, lead=False):
+        """The ink with one blank column: before it with lead (so that a
+        selection bar inverted from the text's x keeps a dark edge left of
+        the first glyph), else after it."""
         span = ink_columns(rows)
         if span is None:
             return self.blank(self.recipe.space or self.cell)
         left, right = span
-        return Glyph([r[left:right + 1] for r in rows], right - left + 2)
+        ink = [r[left:right + 1] for r in rows]
+        if lead:
+            ink = ["." + r for r in ink]
+        return Glyph(ink, right - left + 2)
 
 
 def build_font(recipe):
@@ -388,6 +420,25 @@ def check_font(recipe, latin, cyrillic):
     for code, g in list(enumerate(latin)) + list(zip(range(192, 256), cyrillic)):
         if code > 32 and code != 160 and not any("#" in r for r in g.rows):
             raise FontError(f"font {recipe.font_id} code {code}: no ink")
+    check_marked_capitals(recipe, latin, cyrillic)
+
+
+def check_marked_capitals(recipe, latin, cyrillic):
+    """A capital under a mark set clear of it keeps all but one of the plain
+    capital's rows: a shorter one reads as a small capital in a word."""
+    sets = [(latin, R.latin_set(recipe.font_id)), (cyrillic, [None] * 192 + R.cyrillic_set())]
+    for glyphs, entries in sets:
+        offset = 256 - len(glyphs)
+        for code in range(192, 256):
+            plain_cp = accents.plain_capital(entries[code])
+            if plain_cp is None or plain_cp not in entries:
+                continue
+            plain = glyphs[entries.index(plain_cp) - offset].rows
+            top, baseline = ink_rows(plain)
+            split = accents.split_mark(glyphs[code - offset].rows, baseline)
+            if split is not None and len(split[1]) < baseline - top:
+                raise FontError(f"font {recipe.font_id} code {code}: {len(split[1])} rows under the mark, "
+                                f"the plain capital has {baseline - top + 1}")
 
 
 # ---------------------------------------------------------------------------
@@ -431,8 +482,9 @@ def font_cpp(fonts):
     out = [
         "// The four LCD fonts: glyph rows (bit 15 = leftmost pixel) and advances.",
         "// Generated by tools/fontgen/fontgen.py from the public-domain X11",
-        "// misc-fixed fonts (6x9, 6x10, 7x13, 9x15 bold and 9x15) and the symbols",
-        "// drawn in tools/fontgen/drawn.py. Do not edit; run the generator.",
+        "// misc-fixed fonts (6x9, 6x10, 7x13, 9x15 bold and 9x15), the glyphs drawn",
+        "// in tools/fontgen/drawn.py and the marks of tools/fontgen/accents.py.",
+        "// Do not edit; run the generator.",
         '#include "font_data.h"',
         "",
         "#include <iterator>",
@@ -475,6 +527,11 @@ SAMPLES = [
     (1, "Русский: Съешь же еще этих мягких французских булок, да выпей чаю. ЙЩЪЫЭЮЯ"),
     (2, "Deutsch: Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. ÄÖÜ"),
     (5, "Français: Voix ambiguë d'un coeur qui, au zéphyr, préfère les jattes de kiwis. ÀÂÇÈÉÊËÎÏÔÙÛ"),
+    # Capitals under marks beside plain ones, as the screens' titles have them.
+    (1, "НАСТРОЙКИ ЙОД ВОЙНА И МИР"),
+    (2, "HAUPTMENÜ KAPAZITÄT ÄNDERN RÜCKFLUSSDÄMPFUNG LÖSCHEN FRANZÖSISCH"),
+    (5, "RÉGLAGES GÉNÉRAUX MÉMOIRE DURÉE ÉTAT CÂBLE ARRÊT MISE À JOUR PARAMÈTRE CONTRÔLE"),
+    (5, "AÀÁÂÃÄÅ EÈÉÊË IÌÍÎÏ NÑ OÒÓÔÕÖ UÙÚÛÜ YÝ CÇ"),
 ]
 
 
