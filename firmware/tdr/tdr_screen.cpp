@@ -1,5 +1,6 @@
 // The TDR measurement screen: drawing, status, re-arm and the key loop.
 #include "tdr_screen.h"
+#include "tdr_colours.h"
 #include "trace_plot.h"
 #include "trace_source.h"
 #include "velocity.h"
@@ -17,13 +18,7 @@ TdrMemoryOperations TdrMemory = NoMemoryOperations;
 
 namespace {
 
-constexpr uint32_t Black = 1;
-constexpr uint32_t Green = 3;
-constexpr uint32_t Blue = 4;
-constexpr uint32_t ArrowGrey = 12;
-constexpr uint32_t Red = 13;
-constexpr uint32_t StatusGreen = 14;
-constexpr uint32_t StatusBlue = 15;
+using namespace TdrColour;
 
 constexpr uint32_t OptionOff = 135;   // SMOOTH and ZOOM
 constexpr ParamId ParamIdResultName = 438;

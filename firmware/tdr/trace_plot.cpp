@@ -1,6 +1,7 @@
 // Trace plotting. All positions are pixels of the 320 x 240 LCD; the texts
 // are printed in the screen's font (9x11) and the caller's normal colours.
 #include "trace_plot.h"
+#include "tdr_colours.h"
 #include "../display/draw.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
@@ -10,12 +11,7 @@ TraceView View;
 
 namespace {
 
-constexpr uint32_t Black = 1;
-constexpr uint32_t Green = 3;
-constexpr uint32_t Blue = 4;
-constexpr uint32_t BarGrey = 11;
-constexpr uint32_t ArrowGrey = 12;
-constexpr uint32_t Red = 13;
+using namespace TdrColour;
 
 constexpr uint32_t ZoomOff = 135;
 constexpr uint32_t Zoom2x5 = 106;
