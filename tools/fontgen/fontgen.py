@@ -52,9 +52,10 @@ Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
 """
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import proofpng  # noqa: E402
 
 import accents
 import bdf
@@ -560,14 +561,8 @@ class Canvas:
         return x
 
     def png(self):
-        raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in self.pixels)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+        return proofpng.png_bytes(self.width, self.height,
+                                  (bytes(v for px in row for v in px) for row in self.pixels), proofpng.RGB)
 
 
 def encoder(latin, cyrillic, slot):

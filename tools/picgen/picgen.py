@@ -26,9 +26,11 @@ count 0. Runs continue across row ends.
 import os
 import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True   # keep the source tree free of caches
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import proofpng  # noqa: E402
 
 import drawings
 from raster import Raster
@@ -211,11 +213,7 @@ def raw_inc(built):
 
 
 def png(width, height, rgb_rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + row for row in rgb_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return proofpng.png_bytes(width, height, rgb_rows, proofpng.RGB)
 
 
 def proof_sheet(built):

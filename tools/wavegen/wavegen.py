@@ -22,9 +22,10 @@ import argparse
 import math
 import os
 import random
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import proofpng  # noqa: E402
 
 N = 1596
 SEED = 20151119
@@ -289,16 +290,7 @@ def write_proof(wave, negative, path):
 
     plot(10, 330, -16000, 16000, 0, N - 1, 1.0)
     plot(360, 330, -12500, 16000, 1080, 1595, (width - 1) / (1595 - 1080))
-    raw = b"".join(b"\x00" + bytes(row) for row in img)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-
-    png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(raw, 9))
-           + chunk(b"IEND", b""))
+    png = proofpng.png_bytes(width, height, img, proofpng.GREY)
     with open(path, "wb") as f:
         f.write(png)
 
