@@ -5,16 +5,12 @@
 #include "../identity/identity.h"
 #include "../params/forms.h"
 #include "../params/params.h"
+#include "../tdr/trace_source.h"
 #include "../tdr/tdr_screen.h"
 
 // Parameters and options the menus set.
 constexpr ParamId ParamMeasuringMode = 3;
 constexpr uint32_t MeasuringModeTdr = 4;
-constexpr ParamId ParamMode = 42;
-constexpr uint32_t ModeL1Continuous = 43;
-constexpr ParamId ParamCable = 114;
-constexpr uint32_t CableLoaded = 115;
-constexpr uint32_t CableNonLoaded = 116;
 
 // Every main-menu item shows the cable kind at the bottom left.
 #define TDR_ITEM(y, text) {125, y, text, ShowCableKind, StartTdrItem, 0, 0}
@@ -105,26 +101,26 @@ int32_t RunTypicalWaveformsMenu(TextId) { return MenuRun(TypicalWaveformsMenuTab
 
 int32_t StartTdrItem(TextId id) {
     ParamSet(ParamMeasuringMode, MeasuringModeTdr);
-    ParamSet(ParamMode, id);
+    ParamSet(ParamIdMode, id);
     RunTdrScreen(false);
     return 0;
 }
 
 int32_t RecallShortcut(TextId) {
     ParamSet(ParamMeasuringMode, MeasuringModeTdr);
-    ParamSet(ParamMode, ModeL1Continuous);
+    ParamSet(ParamIdMode, ModeL1Continuous);
     RunTdrScreen(true);
     return 0;
 }
 
 int32_t ToggleCableKind(TextId) {
-    ParamSet(ParamCable, ParamGet(ParamCable) == CableLoaded ? CableNonLoaded : CableLoaded);
+    ParamSet(ParamIdCable, ParamGet(ParamIdCable) == CableLoaded ? CableNonLoaded : CableLoaded);
     return 0;
 }
 
 void ShowCableKind(TextId) {
     GotoXY(2, 211);
-    PrintText(ParamGet(ParamCable));
+    PrintText(ParamGet(ParamIdCable));
 }
 
 int32_t OtherFunction(TextId id) {
