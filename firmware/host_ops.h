@@ -14,12 +14,19 @@ uint32_t GetKeyEvent();
 // Pumps host events once, then answers whether a code is waiting.
 bool KeyEventPending();
 
+// Whether a code is waiting, without pumping: a key that is already there
+// is read at once instead of after one more wait for a host event.
+bool KeyEventWaiting();
+
 // Waits ms milliseconds of host time, pumping events meanwhile. Answers
 // nonzero, or 0 at once when the host could not create the timer.
 uint32_t DelayMs(uint32_t ms);
 
 // TickCount in 10-ms units after one pump, so busy-wait loops on it advance.
 uint32_t GetTicks();
+
+// TickCount without pumping, for time stamps (not for loops that wait).
+uint32_t TicksNow();
 
 // The seconds counter of the instrument clock (seconds since 2000-01-01).
 // No pumping.

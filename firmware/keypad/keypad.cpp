@@ -87,7 +87,10 @@ uint32_t AutoOffTicks(int32_t option) {
 }
 
 KeyCode GetKey() {
-    if (!KeyEventPending())
+    // A key already queued is read without another wait for a host event:
+    // each wait can take a whole tick, and a held key's repeats would pile
+    // up behind a screen that waits twice per key.
+    if (!KeyEventWaiting() && !KeyEventPending())
         while (!IdleStep()) {
         }
     NoteActivity(-1);
@@ -109,7 +112,7 @@ bool IdleStep() {
 
 void NoteActivity(int32_t mode) {
     if (mode >= 0 && static_cast<uint32_t>(mode) == ActivityMode) return;
-    uint32_t now = GetTicks();
+    uint32_t now = TicksNow();   // a time stamp: no need to wait for the host
     LastLightActivityTicks = now;
     if (mode != -2) LastActivityTicks = now;
     if (mode >= 0) ActivityMode = static_cast<uint32_t>(mode);

@@ -134,6 +134,10 @@ uint32_t GetTicks() {
     return TickCount;
 }
 
+bool KeyEventWaiting() { return KeyEventQueue.head != KeyEventQueue.tail; }
+
+uint32_t TicksNow() { return TickCount; }
+
 uint32_t GetRtcSeconds() { return RtcSeconds; }
 void SetRtcSeconds(uint32_t seconds) { RtcSeconds = seconds; }
 

@@ -245,3 +245,50 @@ TEST_F(KeypadLayer, BlinkStartsInvertedTogglesAfterJustOver600MsAndRestoresOnAKe
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor read-out of the TDR screen, at each snap.
+std::vector<std::string> CursorReadouts(const std::string& script) {
+    std::vector<std::string> seen;
+    HeadlessConfig config;
+    config.clock = {2026, 12, 18, 10, 0, 0};
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
+    config.onSnap = [&](uint32_t) {
+        for (size_t i = 0; i < ScreenTextCount(); ++i) {
+            const ScreenTextEntry& e = ScreenTextAt(i);
+            if (e.x == 268 && e.y == 177) seen.push_back(ScreenTextUtf8(e));
+        }
+    };
+    HeadlessRun(config);
+    return seen;
+}
+
+TEST(KeyFlow, AQueuedKeyIsReadWithoutWaitingForTheHost) {
+    HeadlessConfig config;
+    HeadlessResetForNewRun(config);
+    uint64_t waited = 1;
+    KeyCode key = KeyNone;
+    EXPECT_TRUE(HeadlessCall(
+        [&] {
+            PutKeyEvent(11);
+            uint64_t before = HeadlessNowMs();
+            key = GetKey();
+            waited = HeadlessNowMs() - before;
+        },
+        config));
+    EXPECT_EQ(key, KeyRight);
+    EXPECT_EQ(waited, 0u);
+}
+
+TEST(KeyFlow, AHeldKeyStopsActingWhenItIsReleased) {
+    // L1 CONTINUOUS, cursor held to the right for 2 s: the repeats must not
+    // pile up and move the cursor on after the release.
+    std::vector<std::string> r = CursorReadouts("POWER wait:3000 DOWN DOWN ENTER wait:1000 hold:RIGHT:2000 wait:200 snap wait:3000 snap");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], r[1]);
+    EXPECT_NE(r[0], "    0");
+}
+
+}  // namespace
