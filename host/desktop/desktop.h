@@ -48,6 +48,7 @@ struct DesktopWindowSet {
     HostWindow* display = nullptr;   // "Demo Display", while open
     std::array<HostWindow*, 17> keys{};
     QMenuBar* menuBar = nullptr;
+    QMenuBar* helpBar = nullptr;   // "&Help", in the right corner of menuBar
     QAction* displayCommand = nullptr;   // "&Display"
     QAction* play = nullptr;
     QAction* record = nullptr;

@@ -285,9 +285,14 @@ static void BuildMenuBar(bool debug) {
         Desktop.copy = bar->addAction("&Copy");
         QObject::connect(Desktop.copy, &QAction::triggered, [] { MainWindowCommand(CmdCopy, 1); });
     }
-    QMenu* help = bar->addMenu("&Help");
+    // "&Help" stands at the right end of the bar, in a bar of its own in the
+    // corner, since a Qt menu bar lays all its menus out from the left.
+    QMenuBar* right = new QMenuBar(bar);
+    QMenu* help = right->addMenu("&Help");
     Desktop.about = AddCommand(help, "&About", CmdAbout);
+    bar->setCornerWidget(right, Qt::TopRightCorner);
     Desktop.menuBar = bar;
+    Desktop.helpBar = right;
 }
 
 static QPixmap LoadPicture(uint32_t id) {

@@ -169,7 +169,9 @@ private Q_SLOTS:
         QCOMPARE(Desktop.panel->size(), QSize(340, 500));
         QCOMPARE(Desktop.main->minimumSize(), Desktop.main->maximumSize());   // no resizing
         QCOMPARE(Desktop.lcd->geometry(), QRect(10, 40, 320, 240));
-        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Help"}));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File"}));
+        QCOMPARE(Desktop.menuBar->cornerWidget(Qt::TopRightCorner), Desktop.helpBar);   // "&Help" at the right end
+        QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QMenu* file = Desktop.menuBar->actions()[0]->menu();
         QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "E&xit"}));
         QCOMPARE(ActionTexts(file->actions()[1]->menu()->actions()), (QStringList{"&Play", "&Record", "&Delete"}));
@@ -182,7 +184,8 @@ private Q_SLOTS:
                                          "SOLVANTRICA\nTelecommunication Test Equipment\n"));
 
         Recreate(true);
-        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Copy", "&Help"}));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Copy"}));
+        QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QCOMPARE(Desktop.lcd->geometry(), QRect(9, 39, 322, 242));
     }
 
