@@ -76,9 +76,21 @@ TEST_F(QueueTest, PcKeysAndCharactersFollowTheKeyTable) {
     EXPECT_EQ(KeyForName("START"), 16);
 }
 
+int PowerOns = 0;
+
+// Runs the run loop with a power-on stand-in while the script plays;
+// answers whether the loop returned (it never does by itself).
+bool RunLoopWith(void (*powerOn)(), const char* script) {
+    PowerOns = 0;
+    RunLoopPowerOn = powerOn;
+    HeadlessConfig config;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
+    return HeadlessCall([] { RunLoop(); }, config);
+}
+
 // A power-on stand-in that asks for a restart the first time and records
 // what it finds.
-int PowerOns = 0;
 uint32_t PixelSeenAtSecondPowerOn = 99;
 void RestartingPowerOn() {
     ++PowerOns;
@@ -94,12 +106,7 @@ void RestartingPowerOn() {
 }
 
 TEST_F(QueueTest, RequestRestartPowersOnAgainWithoutPowerAndKeepsState) {
-    PowerOns = 0;
-    RunLoopPowerOn = RestartingPowerOn;
-    HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseScript("POWER wait:2000", config.script, error));
-    EXPECT_FALSE(HeadlessCall([] { RunLoop(); }, config));
+    EXPECT_FALSE(RunLoopWith(RestartingPowerOn, "POWER wait:2000"));
     EXPECT_EQ(PowerOns, 2);                 // restarted without a second POWER
     EXPECT_EQ(PixelSeenAtSecondPowerOn, 4u); // the surface kept what was drawn
     EXPECT_EQ(RunState, RunRunning);        // the second power-on still runs
@@ -112,12 +119,7 @@ void CountingPowerOn() {
 }
 
 TEST_F(QueueTest, PowerSoonAfterASwitchOffPowersOnAgain) {
-    PowerOns = 0;
-    RunLoopPowerOn = CountingPowerOn;
-    HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseScript("POWER wait:1000 POWER wait:200 POWER wait:1000", config.script, error));
-    HeadlessCall([] { RunLoop(); }, config);
+    RunLoopWith(CountingPowerOn, "POWER wait:1000 POWER wait:200 POWER wait:1000");
     EXPECT_EQ(PowerOns, 2);
     EXPECT_EQ(RunState, RunRunning);
 }
@@ -138,12 +140,7 @@ void NestedPowerOn() {
 }
 
 TEST_F(QueueTest, PowerWhileTheFirmwareUnwindsStillSwitchesItOff) {
-    PowerOns = 0;
-    RunLoopPowerOn = NestedPowerOn;
-    HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseScript("POWER wait:500 F1 POWER POWER wait:3000", config.script, error));
-    HeadlessCall([] { RunLoop(); }, config);
+    RunLoopWith(NestedPowerOn, "POWER wait:500 F1 POWER POWER wait:3000");
     EXPECT_EQ(PowerOns, 1);
     EXPECT_EQ(RunState, RunOff);
 }
