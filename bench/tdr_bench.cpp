@@ -38,7 +38,7 @@ void PrepareMeasuringScreen(uint32_t mode) {
 }
 
 void BM_MeasuringPassL1Continuous(benchmark::State& state) {
-    PrepareMeasuringScreen(ModeL1Continuous);
+    PrepareMeasuringScreen(OptModeL1Continuous);
     for (auto _ : state) {
         bool going = TdrMeasuringPass();
         benchmark::DoNotOptimize(going);
@@ -49,7 +49,7 @@ BENCHMARK(BM_MeasuringPassL1Continuous)->Unit(benchmark::kMicrosecond);
 // For comparison: the persistence redraw of a long-time run, which clears
 // the plot only when the view moves.
 void BM_MeasuringPassL1LongTime(benchmark::State& state) {
-    PrepareMeasuringScreen(ModeL1LongTime);
+    PrepareMeasuringScreen(OptModeL1LongTime);
     for (auto _ : state) {
         bool going = TdrMeasuringPass();
         benchmark::DoNotOptimize(going);

@@ -1,5 +1,5 @@
 // The two character sets of the screen texts as the LCD fonts draw them:
-// Windows-1252 for every language slot but RUSSIAN, Windows-1251 for RUSSIAN.
+// Windows-1252 and Windows-1251, as the language table gives each slot.
 //
 // Only the letter ranges follow the code pages (ASCII at 32..126, the
 // West-European or Cyrillic letters at 192..255). Codes 0..31 and 128..159
@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include "languages.h"
 
 constexpr char32_t NoCharacter = 0;
 constexpr char32_t BlockCharacter = 0x2588;   // full block, for the solid glyphs
@@ -101,9 +102,9 @@ static_assert(Windows1252Glyphs[0xC4] == U'Ä' && Windows1252Glyphs[0xDF] == U'�
 static_assert(Windows1251Glyphs[0xC0] == U'А' && Windows1251Glyphs[0xFF] == U'я');
 static_assert(Windows1252Glyphs[0x80] == U'µ' && Windows1251Glyphs[0x86] == U'°');
 
-// The table of a language slot: Windows-1251 for slot 1, Windows-1252 otherwise.
+// The table of a language slot's code page.
 constexpr const std::array<char32_t, 256>& GlyphTableOfSlot(uint32_t slot) {
-    return slot == 1 ? Windows1251Glyphs : Windows1252Glyphs;
+    return LanguageOfSlot(slot).codePage == CodePage::Cyrillic ? Windows1251Glyphs : Windows1252Glyphs;
 }
 
 // The byte that shows character c in the table, or -1 when the fonts cannot

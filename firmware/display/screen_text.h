@@ -25,5 +25,5 @@ void ScreenTextClear();
 void ScreenTextNoteString(int32_t x, int32_t y, int32_t w, int32_t h, const char* bytes, size_t length);
 // Called by the primitives for every filled area, ClearScreen included.
 void ScreenTextNoteFill(int32_t x, int32_t y, int32_t w, int32_t h);
-// Windows-1252 (any slot but 1) or Windows-1251 (slot 1) bytes to UTF-8.
+// Bytes in the code page of the language slot to UTF-8.
 std::string CodePageToUtf8(const std::string& bytes, uint32_t languageSlot);

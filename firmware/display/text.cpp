@@ -12,6 +12,7 @@
 #include "font_data.h"
 #include "screen_text.h"
 #include "text_table.h"
+#include "languages.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,9 @@ CharRun Run;
 
 const FontData& ActiveFont() { return Fonts[CurrentFont < FontCount ? CurrentFont : uint32_t(Font9x11)]; }
 
-bool UsesCyrillic(uint8_t code) { return code >= CyrillicFirstCode && LanguageSlot() == 1; }
+bool UsesCyrillic(uint8_t code) {
+    return code >= CyrillicFirstCode && LanguageOfSlot(LanguageSlot()).codePage == CodePage::Cyrillic;
+}
 
 // PutChar without the record: answers the width painted, 0 if dropped.
 uint32_t DrawGlyph(uint8_t code) {

@@ -3,17 +3,18 @@
 // as the empty text and as ENGLISH rather than past the tables.
 #include "text_table.h"
 #include "text.h"
+#include "languages.h"
 #include "texts/text_data.h"
 #include <array>
 #include <cstring>
 
-static const int32_t StartLanguage = LanguageEnglish;
+static const int32_t StartLanguage = LanguageSlotBase;
 const int32_t* CurrentLanguage = &StartLanguage;
 
 void TextTableResetForNewRun() { CurrentLanguage = &StartLanguage; }
 
 uint32_t LanguageSlot() {
-    int32_t slot = *CurrentLanguage - int32_t(LanguageEnglish);
+    int32_t slot = *CurrentLanguage - int32_t(LanguageSlotBase);
     return slot >= 0 && slot < int32_t(TextSlotCount) ? uint32_t(slot) : 0;
 }
 

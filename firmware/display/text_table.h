@@ -10,15 +10,10 @@
 
 using TextId = uint32_t;
 
-constexpr uint32_t LanguageEnglish = 422;
-constexpr uint32_t LanguageRussian = 423;
-constexpr uint32_t LanguageGerman = 424;
-constexpr uint32_t LanguageFrench = 427;
-
 // Points at the LANGUAGE parameter's value once the parameter store is ready
 // (422 before).
 extern const int32_t* CurrentLanguage;
-uint32_t LanguageSlot();   // *CurrentLanguage - 422
+uint32_t LanguageSlot();   // *CurrentLanguage - LanguageSlotBase
 
 // True for ids in one of the three ranges.
 bool TextIdExists(TextId id);

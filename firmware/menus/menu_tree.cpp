@@ -8,26 +8,22 @@
 #include "../tdr/trace_source.h"
 #include "../tdr/tdr_screen.h"
 
-// Parameters and options the menus set.
-constexpr ParamId ParamMeasuringMode = 3;
-constexpr uint32_t MeasuringModeTdr = 4;
-
 // Every main-menu item shows the cable kind at the bottom left.
 #define TDR_ITEM(y, text) {125, y, text, ShowCableKind, StartTdrItem, 0, 0}
 #define OTHER_ITEM(y, text, helpTitle, helpBody) {125, y, text, ShowCableKind, OtherFunction, helpTitle, helpBody}
 
 static constexpr MenuItem MainMenuItems[] = {
-    TDR_ITEM(26, 112),    // L1 INDIVIDUAL
-    TDR_ITEM(-1, 113),    // L2 INDIVIDUAL
-    TDR_ITEM(-1, 43),     // L1 CONTINUOUS
-    TDR_ITEM(-1, 108),    // L2 CONTINUOUS
-    TDR_ITEM(-1, 44),     // L1 LONG TIME
-    TDR_ITEM(-1, 109),    // L2 LONG TIME
-    TDR_ITEM(100, 110),   // L1 & L2
-    TDR_ITEM(-1, 111),    // L1 - L2
-    TDR_ITEM(-1, 45),     // XTALK
-    TDR_ITEM(138, 46),    // L1 & MEMORY
-    TDR_ITEM(-1, 47),     // L1 - MEMORY
+    TDR_ITEM(26, OptModeL1Individual),
+    TDR_ITEM(-1, OptModeL2Individual),
+    TDR_ITEM(-1, OptModeL1Continuous),
+    TDR_ITEM(-1, OptModeL2Continuous),
+    TDR_ITEM(-1, OptModeL1LongTime),
+    TDR_ITEM(-1, OptModeL2LongTime),
+    TDR_ITEM(100, OptModeL1AndL2),
+    TDR_ITEM(-1, OptModeL1MinusL2),
+    TDR_ITEM(-1, OptModeXtalk),
+    TDR_ITEM(138, OptModeL1AndMemory),
+    TDR_ITEM(-1, OptModeL1MinusMemory),
     {125, 164, 265, ShowCableKind, RunHelpMenu, 0, 0},   // HELP MENU
     OTHER_ITEM(-1, 437, 0, 0),       // PC CONTROL
     OTHER_ITEM(-1, 285, 260, 261),   // BATTERY MANAGER
@@ -100,21 +96,21 @@ int32_t RunHelpMenu(TextId) { return MenuRun(HelpMenuTable, 0); }
 int32_t RunTypicalWaveformsMenu(TextId) { return MenuRun(TypicalWaveformsMenuTable, 0); }
 
 int32_t StartTdrItem(TextId id) {
-    ParamSet(ParamMeasuringMode, MeasuringModeTdr);
+    ParamSet(ParamIdMeasuringMode, OptMeasuringModeTdr);
     ParamSet(ParamIdMode, id);
     RunTdrScreen(false);
     return 0;
 }
 
 int32_t RecallShortcut(TextId) {
-    ParamSet(ParamMeasuringMode, MeasuringModeTdr);
-    ParamSet(ParamIdMode, ModeL1Continuous);
+    ParamSet(ParamIdMeasuringMode, OptMeasuringModeTdr);
+    ParamSet(ParamIdMode, OptModeL1Continuous);
     RunTdrScreen(true);
     return 0;
 }
 
 int32_t ToggleCableKind(TextId) {
-    ParamSet(ParamIdCable, ParamGet(ParamIdCable) == CableLoaded ? CableNonLoaded : CableLoaded);
+    ParamSet(ParamIdCable, ParamGet(ParamIdCable) == OptCableLoaded ? OptCableNonLoaded : OptCableLoaded);
     return 0;
 }
 

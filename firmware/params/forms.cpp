@@ -505,6 +505,6 @@ int32_t ChoicePicker(int32_t index, int32_t x, int32_t y) {
 }
 
 int32_t SettingsOperation(TextId) {
-    FormRun(403, ParamGroupRows(ParamFind(403)), 0);   // GENERAL SETTINGS
+    FormRun(ParamIdGeneralSettings, ParamGroupRows(ParamFind(ParamIdGeneralSettings)), 0);
     return 0;
 }

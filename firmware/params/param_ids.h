@@ -200,6 +200,9 @@ constexpr uint32_t OptGain0dB = 65;
 // PV UNIT: the options are the labels of the velocity records they show
 constexpr uint32_t OptPvUnitVHalf = ParamIdVHalf;   // V/2
 constexpr uint32_t OptPvUnitVop = ParamIdVop;       // VOP
+// Units of the other two records, which the list does not offer
+constexpr uint32_t OptPvUnitPvf = ParamIdPvf;       // PVF
+constexpr uint32_t OptPvUnitV = ParamIdV;           // V
 
 // ZOOM
 constexpr uint32_t OptZoom5x = 107;

@@ -4,7 +4,9 @@
 // comments. A Choice default of 0 means "the first option": validation turns
 // it into the first entry of the list.
 #include "params.h"
+#include "option_tables.h"
 #include "../battery/battery.h"
+#include "../display/languages.h"
 #include "../identity/identity.h"
 
 namespace {
@@ -48,19 +50,46 @@ constexpr ParamRecord FixedParam(ParamId id, int32_t def, int32_t lower, int32_t
 // ---- lists (each ends with 0) ----
 
 constexpr uint32_t AutoOffTimes[] = {413, 414, 415, 416, 0};   // OFF, 5 min, 15 min, 60 min
-constexpr uint32_t Languages[] = {422, 423, 424, 427, 0};      // ENGLISH, RUSSIAN, DEUTSCH, FRENCH
 constexpr uint32_t SlaveTypes[] = {35, 3003, 3002, 0};         // NONE, MORVEXS, TAVIL
 constexpr uint32_t ActiveBridges[] = {3336, 3337, 0};          // NOISE PROTECTED, HIGH SENSITIVITY
 // TDR, then options that no screen sets
 constexpr uint32_t MeasuringModes[] = {
     4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 3415, 3416, 27, 28, 29, 3316, 3345, 0,
 };
-// L1 CONTINUOUS, L2 CONTINUOUS, L1 INDIVIDUAL, L2 INDIVIDUAL, L1 LONG TIME,
-// L2 LONG TIME, L1 & L2, L1 - L2, XTALK, L1 & MEMORY, L1 - MEMORY
-constexpr uint32_t Modes[] = {43, 108, 112, 113, 44, 109, 110, 111, 45, 46, 47, 0};
-// 32000 m .. 16 m
-constexpr uint32_t Ranges[] = {86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 76, 0};
-constexpr uint32_t RangesLoaded[] = {86, 85, 84, 0};
+// LANGUAGE, MODE and RANGE come from their tables, so every option has a row.
+constexpr auto LanguagesList = [] {
+    std::array<uint32_t, LanguageTable.size() + 1> list{};
+    for (size_t i = 0; i < LanguageTable.size(); ++i) list[i] = LanguageTable[i].name;
+    return list;
+}();
+static_assert(LanguagesList[0] == OptLanguageEnglish && LanguagesList[1] == OptLanguageRussian &&
+              LanguagesList[2] == OptLanguageGerman && LanguagesList[3] == OptLanguageFrench);
+constexpr auto ModesList = [] {
+    std::array<uint32_t, MeasuringModeTable.size() + 1> list{};
+    for (size_t i = 0; i < MeasuringModeTable.size(); ++i) list[i] = MeasuringModeTable[i].option;
+    return list;
+}();
+constexpr auto RangesList = [] {
+    std::array<uint32_t, RangeTable.size() + 1> list{};
+    for (size_t i = 0; i < RangeTable.size(); ++i) list[i] = RangeTable[i].option;
+    return list;
+}();
+constexpr size_t LoadedRangeCount = [] {
+    size_t n = 0;
+    for (const RangeRow& row : RangeTable) n += row.loaded ? 1 : 0;
+    return n;
+}();
+constexpr auto RangesLoadedList = [] {
+    std::array<uint32_t, LoadedRangeCount + 1> list{};
+    size_t n = 0;
+    for (const RangeRow& row : RangeTable)
+        if (row.loaded) list[n++] = row.option;
+    return list;
+}();
+constexpr const uint32_t* Languages = LanguagesList.data();
+constexpr const uint32_t* Modes = ModesList.data();
+constexpr const uint32_t* Ranges = RangesList.data();
+constexpr const uint32_t* RangesLoaded = RangesLoadedList.data();
 // 330 us, 6 us, 3 us, 1 us, 600 ns, 300 ns, 100 ns, 60 ns, 30 ns, 10 ns, 6 ns, 3 ns
 constexpr uint32_t Pulses[] = {104, 134, 133, 101, 132, 131, 59, 130, 129, 56, 128, 710, 0};
 constexpr uint32_t PulsesNonLoaded[] = {134, 133, 101, 132, 131, 59, 130, 129, 56, 128, 710, 0};
@@ -136,6 +165,31 @@ constexpr uint32_t ConstLength(const uint32_t* list) {
     return n;
 }
 static_assert(ConstLength(MeasuringModes) == 30);
+static_assert(ConstLength(Modes) == 11 && ConstLength(RangesLoaded) == 3);
+
+constexpr bool Contains(const uint32_t* list, uint32_t id) {
+    for (; *list != 0; ++list)
+        if (*list == id) return true;
+    return false;
+}
+// Each range's default pulse is one it offers.
+constexpr bool RangeDefaultsOffered() {
+    for (const RangeRow& row : RangeTable)
+        if (row.pulses >= ListCount || !Contains(Lists[row.pulses], row.defaultPulse)) return false;
+    return true;
+}
+static_assert(RangeDefaultsOffered());
+// The two-pass mode is the one whose blue trace is its second pass.
+constexpr bool ModeRowsConsistent() {
+    for (const MeasuringModeRow& row : MeasuringModeTable) {
+        if ((row.pairs == 2) != (row.second == SecondTrace::SecondPass)) return false;
+        if ((row.half == HalfAmplitude::SecondPass) != (row.pairs == 2)) return false;
+        if (row.second == SecondTrace::Memory && !row.memory) return false;
+        if (row.subtractsReference && !row.memory) return false;
+    }
+    return true;
+}
+static_assert(ModeRowsConsistent());
 static_assert(ConstLength(Ranges) == 11 && ConstLength(Pulses) == 12 && ConstLength(Gains) == 16);
 static_assert(ConstLength(PulsesNonLoaded) == 11 && ConstLength(Smooths) == 11 && ConstLength(Insulations) == 9);
 static_assert(ConstLength(GeneralSettingsRows) == 8);
@@ -198,7 +252,7 @@ constexpr auto Descriptors = std::to_array<ParamRecord>({
     SwitchParam(409, true),                                         // KEY BEEP
     SwitchParam(410, true),                                         // SAVE WARNING
     SwitchParam(417, true),                                         // LOW BATT BEEP
-    ChoiceParam(420, A::Editable, 422, ListLanguage, 421),          // LANGUAGE: ENGLISH
+    ChoiceParam(420, A::Editable, LanguageTable[0].name, ListLanguage, 421),   // LANGUAGE: ENGLISH
     ActionRow(435, OpBatteryManager, 0, 436),                       // BATTERY MANAGER
     NumberParam(571, A::Editable, 0, 0, 65535),                     // SERVICE FUNCTION
     ActionRow(572, OpNone, 0),                                      // START SERVICE FUNCTION

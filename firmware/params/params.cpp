@@ -1,6 +1,7 @@
 // The parameter store: rebuild, look-up, validation, dependency pass,
 // patches and printing. The descriptors themselves are in param_table.cpp.
 #include "params.h"
+#include "option_tables.h"
 #include "../host_ops.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
@@ -50,7 +51,7 @@ uint32_t Rounded(double x) { return static_cast<uint32_t>(static_cast<int32_t>(x
 
 // ---- constant patch lists of the dependency pass ----
 
-constexpr std::array<ParamId, 8> VelocityRecords = {70, 117, 71, 72, 119, 118, 120, 121};
+constexpr std::array<ParamId, 8> VelocityRecords = {ParamIdPvf, ParamIdVop, ParamIdV, ParamIdVHalf, ParamIdPvfLoaded, ParamIdVopLoaded, ParamIdVLoaded, ParamIdVHalfLoaded};
 
 // Makes shown Editable and the seven other velocity records Hidden.
 constexpr std::array<ParamPatch, VelocityRecords.size() + 1> ShowVelocity(ParamId shown) {
@@ -61,88 +62,67 @@ constexpr std::array<ParamPatch, VelocityRecords.size() + 1> ShowVelocity(ParamI
     }
     return patch;
 }
-constexpr auto ShowHalfVelocity = ShowVelocity(72);
-constexpr auto ShowHalfVelocityLoaded = ShowVelocity(121);
-constexpr auto ShowVop = ShowVelocity(117);
-constexpr auto ShowVopLoaded = ShowVelocity(118);
+constexpr auto ShowHalfVelocity = ShowVelocity(ParamIdVHalf);
+constexpr auto ShowHalfVelocityLoaded = ShowVelocity(ParamIdVHalfLoaded);
+constexpr auto ShowVop = ShowVelocity(ParamIdVop);
+constexpr auto ShowVopLoaded = ShowVelocity(ParamIdVopLoaded);
 
 constexpr ParamPatch OfferLoaded[] = {
-    {48, ParamField::Lower, ListRangeLoaded},
-    {55, ParamField::Lower, ListPulseLoaded},
+    {ParamIdRange, ParamField::Lower, ListRangeLoaded},
+    {ParamIdPulse, ParamField::Lower, ListPulseLoaded},
     {0, ParamField::Access, 0},
 };
 constexpr ParamPatch OfferNonLoaded[] = {
-    {48, ParamField::Lower, ListRange},
-    {55, ParamField::Lower, ListPulseNonLoaded},
+    {ParamIdRange, ParamField::Lower, ListRange},
+    {ParamIdPulse, ParamField::Lower, ListPulseNonLoaded},
     {0, ParamField::Access, 0},
 };
 
-struct RangePulses {
-    uint32_t range;
-    ParamListIndex pulses;
-};
-constexpr std::array<RangePulses, 11> PulsesByRange = {{
-    {76, ListPulseShort},   // 16 m
-    {77, ListPulseShort},   // 32 m
-    {78, ListPulseShort},   // 64 m
-    {79, ListPulse160m},
-    {80, ListPulse320m},
-    {81, ListPulse640m},
-    {82, ListPulse1600m},
-    {83, ListPulse3200m},
-    {84, ListPulse6400m},
-    {85, ListPulseLong},    // 16000 m
-    {86, ListPulseLong},    // 32000 m
-}};
-
 void DeriveVelocities() {
-    bool loaded = ParamGet(114) == 115;   // CABLE is LOADED
-    uint32_t unit = ParamGet(73);         // PV UNIT
-    if (unit == 72) {                     // V/2
+    bool loaded = ParamGet(ParamIdCable) == OptCableLoaded;
+    uint32_t unit = ParamGet(ParamIdPvUnit);
+    if (unit == OptPvUnitVHalf) {
         ParamApplyPatch((loaded ? ShowHalfVelocityLoaded : ShowHalfVelocity).data());
-        double half = FixedOf(72);
-        ParamSet(70, Rounded(half * 2 / 3));
-        ParamSet(71, Rounded(half * 2));
-        ParamSet(117, ParamGet(70));
-        double halfLoaded = FixedOf(121);
-        ParamSet(119, Rounded(halfLoaded * 2 / 3));
-        ParamSet(120, Rounded(halfLoaded * 2));
-        ParamSet(118, ParamGet(119));
-    } else if (unit == 117) {             // VOP
+        double half = FixedOf(ParamIdVHalf);
+        ParamSet(ParamIdPvf, Rounded(half * 2 / 3));
+        ParamSet(ParamIdV, Rounded(half * 2));
+        ParamSet(ParamIdVop, ParamGet(ParamIdPvf));
+        double halfLoaded = FixedOf(ParamIdVHalfLoaded);
+        ParamSet(ParamIdPvfLoaded, Rounded(halfLoaded * 2 / 3));
+        ParamSet(ParamIdVLoaded, Rounded(halfLoaded * 2));
+        ParamSet(ParamIdVopLoaded, ParamGet(ParamIdPvfLoaded));
+    } else if (unit == OptPvUnitVop) {
         ParamApplyPatch((loaded ? ShowVopLoaded : ShowVop).data());
-        ParamSet(70, ParamGet(117));
-        double pvf = FixedOf(70);
-        ParamSet(71, Rounded(pvf * 3));
-        ParamSet(72, Rounded(pvf * 1.5));
-        ParamSet(119, ParamGet(118));
-        double pvfLoaded = FixedOf(119);
-        ParamSet(120, Rounded(pvfLoaded * 3));
-        ParamSet(121, Rounded(pvfLoaded * 1.5));
+        ParamSet(ParamIdPvf, ParamGet(ParamIdVop));
+        double pvf = FixedOf(ParamIdPvf);
+        ParamSet(ParamIdV, Rounded(pvf * 3));
+        ParamSet(ParamIdVHalf, Rounded(pvf * 1.5));
+        ParamSet(ParamIdPvfLoaded, ParamGet(ParamIdVopLoaded));
+        double pvfLoaded = FixedOf(ParamIdPvfLoaded);
+        ParamSet(ParamIdVLoaded, Rounded(pvfLoaded * 3));
+        ParamSet(ParamIdVHalfLoaded, Rounded(pvfLoaded * 1.5));
     }
 }
 
 void OfferRangesAndPulses() {
-    if (ParamGet(114) == 115) {
+    if (ParamGet(ParamIdCable) == OptCableLoaded) {
         ParamApplyPatch(OfferLoaded);
         return;
     }
     ParamApplyPatch(OfferNonLoaded);
-    uint32_t range = ParamGet(48);
-    for (const RangePulses& rp : PulsesByRange) {
-        if (rp.range != range) continue;
-        const ParamPatch subset[] = {{55, ParamField::Lower, rp.pulses}, {0, ParamField::Access, 0}};
+    if (const RangeRow* row = RangeOf(ParamGet(ParamIdRange))) {
+        const ParamPatch subset[] = {{ParamIdPulse, ParamField::Lower, row->pulses}, {0, ParamField::Access, 0}};
         ParamApplyPatch(subset);
-        return;
     }
 }
 
 // CABLE RESISTANCE from its value at 20 C and the CABLE TEMPERATURE, with the
 // temperature coefficient of copper.
 void CompensateCableResistance() {
-    int32_t r20 = FixedOf(157);
-    int32_t temperature = FixedOf(151);
+    int32_t r20 = FixedOf(ParamIdCableResistance20C);
+    int32_t temperature = FixedOf(ParamIdCableTemperature);
     if (r20 == NoValue || temperature == NoValue) {
-        ParamSet(149, 0x8000);
+        ParamSet(ParamIdCableResistance, 0x8000);
         return;
     }
     float r = static_cast<float>(r20 * 0.1);
@@ -150,7 +130,7 @@ void CompensateCableResistance() {
     float x = static_cast<float>(((static_cast<double>(t) - 20) * 0.00393 + 1) * r * 10 + 0.5);
     if (x < 1) x = 1;
     if (x > 30000) x = 30000;
-    ParamSet(149, static_cast<uint32_t>(static_cast<int32_t>(x)));
+    ParamSet(ParamIdCableResistance, static_cast<uint32_t>(static_cast<int32_t>(x)));
 }
 
 void PrintUnit(const ParamRecord& r, uint32_t x, uint32_t y) {
@@ -163,12 +143,12 @@ void SetValueReferences() {
         ParamRecord* r = RecordAt(ParamFind(id));
         return r ? &r->value : &fallback;
     };
-    PowerOffTimeValue = refer(411, ValuesBeforeInit[0]);
-    LightOffTimeValue = refer(412, ValuesBeforeInit[1]);
-    StartTimeValue = refer(468, ValuesBeforeInit[2]);
-    DurationValue = refer(469, ValuesBeforeInit[3]);
+    PowerOffTimeValue = refer(ParamIdPowerOffTime, ValuesBeforeInit[0]);
+    LightOffTimeValue = refer(ParamIdLightOffTime, ValuesBeforeInit[1]);
+    StartTimeValue = refer(ParamIdStartTime, ValuesBeforeInit[2]);
+    DurationValue = refer(ParamIdDuration, ValuesBeforeInit[3]);
     // A value field may be read as the signed CurrentLanguage.
-    if (ParamRecord* language = RecordAt(ParamFind(420)))
+    if (ParamRecord* language = RecordAt(ParamFind(ParamIdLanguage)))
         CurrentLanguage = reinterpret_cast<const int32_t*>(&language->value);
 }
 

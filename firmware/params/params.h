@@ -20,8 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-using ParamId = uint32_t;
+#include "param_ids.h"
 
 enum class ParamType : uint32_t {
     None = 0,   // what the look-ups answer for an unknown id

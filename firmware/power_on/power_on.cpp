@@ -5,6 +5,7 @@
 #include "../battery/battery.h"
 #include "../battery/charger.h"
 #include "../display/draw.h"
+#include "../display/languages.h"
 #include "../display/pictures.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
@@ -18,20 +19,22 @@
 
 static bool LanguageFromLocaleDone = false;
 // What the texts read before the parameter store is ready.
-static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageEnglish);
+static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageSlotBase);
 
 void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
 
 void ApplyPcLanguage() {
     if (LanguageFromLocaleDone) return;
     LanguageFromLocaleDone = true;
-    switch (GetPcLanguage() & 0x3FF) {
-    case 0x19: ParamSet(420, LanguageRussian); break;
-    case 0x07: ParamSet(420, LanguageGerman); break;
-    case 0x0C: ParamSet(420, LanguageFrench); break;
-    default: return;
+    const uint32_t pc = GetPcLanguage() & 0x3FF;
+    // English is the default: an English PC, like an unknown one, leaves
+    // LANGUAGE as it is.
+    for (size_t i = 1; i < LanguageTable.size(); ++i) {
+        if (LanguageTable[i].pcLanguage != pc) continue;
+        ParamSet(ParamIdLanguage, LanguageTable[i].name);
+        ParamsInit(false);
+        return;
     }
-    ParamsInit(false);
 }
 
 void FirmwarePowerOn() {
@@ -70,7 +73,7 @@ void FirmwarePowerOn() {
     ResetBottomAndStatus();
     SetStatusLineMode(1);
     PowerOnBatteryCheck();
-    ParamSet(75, 135);
+    ParamSet(ParamIdZoom, OptZoomOff);
     MenuTreeInstall();
     RunMainMenu();
 }

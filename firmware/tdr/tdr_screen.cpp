@@ -7,6 +7,7 @@
 #include "../display/draw.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
+#include "../params/option_tables.h"
 #include <array>
 #include <cstdio>
 
@@ -19,11 +20,6 @@ TdrMemoryOperations TdrMemory = NoMemoryOperations;
 namespace {
 
 using namespace TdrColour;
-
-constexpr uint32_t OptionOff = 135;   // SMOOTH and ZOOM
-constexpr ParamId ParamIdResultName = 438;
-constexpr ParamId ParamIdCableType = 127;
-constexpr ParamId ParamIdCableDiameter = 147;
 
 // The fields edited in place: value position and highlight width.
 struct FieldPlace {
@@ -39,18 +35,6 @@ constexpr std::array<FieldPlace, 5> FieldPlaces = {{
 }};
 
 // The narrowest pulse a non-loaded cable offers for each range.
-struct RangePulse {
-    uint32_t range, pulse;
-};
-constexpr std::array<RangePulse, 11> RangeDefaultPulses = {{
-    {76, 710}, {77, 710}, {78, 710}, {79, 710},   // 16 m .. 160 m: 3 ns
-    {80, 56},                                     // 320 m: 10 ns
-    {81, 129},                                    // 640 m: 30 ns
-    {82, 131},                                    // 1600 m: 300 ns
-    {83, 132},                                    // 3200 m: 600 ns
-    {84, 133},                                    // 6400 m: 3 us
-    {85, 134}, {86, 134},                         // 16000 m, 32000 m: 6 us
-}};
 
 enum class Next { FullDrawing, Status, Rearm, KeyLoop, Leave };
 
@@ -60,10 +44,9 @@ const FieldPlace* PlaceOf(ParamId param) {
     return nullptr;
 }
 
-bool IsLongTime(uint32_t mode) { return mode == ModeL1LongTime || mode == ModeL2LongTime; }
-bool IsMemoryMode(uint32_t mode) { return mode == ModeL1AndMemory || mode == ModeL1MinusMemory; }
-bool LongTimeLock() { return IsLongTime(TdrScreen.mode) && TdrScreen.measuring; }
-bool MemoryModeLock() { return IsMemoryMode(TdrScreen.mode); }
+const MeasuringModeRow& Mode() { return MeasuringModeOf(TdrScreen.mode); }
+bool LongTimeLock() { return Mode().longTime && TdrScreen.measuring; }
+bool MemoryModeLock() { return Mode().memory; }
 bool EitherLock() { return LongTimeLock() || MemoryModeLock(); }
 
 // Position in the offered list of the field's parameter, and its length.
@@ -110,20 +93,21 @@ void DrawFullScreen() {
     KeepViewOnTrace();   // a recall may have changed ZOOM without Rezoom
     if (!Traces.traceValid) TdrScreen.showingMemory = false;
     ClearScreen();
-    const uint32_t mode = TdrScreen.mode;
+    const MeasuringModeRow& mode = Mode();
 
     Move(5, 9);
     PrintText(ParamIdMode);
     PutString(": ");
-    if (mode == ModeL1AndMemory || mode == ModeL1AndL2) {
+    if (mode.titleSecond != 0) {
         PrintText(375);   // "L1 & "
-        PrintInColour(mode == ModeL1AndMemory ? 379 : 377, Blue);   // "MEMORY", "L2"
+        PrintInColour(mode.titleSecond, Blue);
     } else {
-        PrintText(mode);
+        PrintText(TdrScreen.mode);
     }
-    if (TdrScreen.showingMemory || IsMemoryMode(mode)) {
+    if (TdrScreen.showingMemory || mode.memory) {
         PutString("  ");
-        if (mode == ModeL1AndMemory) ForegroundColour = Blue;
+        // The name belongs to the blue trace when memory is drawn beside L1.
+        if (mode.second == SecondTrace::Memory) ForegroundColour = Blue;
         PrintText(380);   // "NAME"
         PutString(": ");
         ValueAtCursor(ParamIdResultName);
@@ -184,7 +168,7 @@ void Rearm() {
     if (!Traces.traceValid) ResetEnvelopes();
     RedrawPlot(false);
     // A long-time run must not be cut short by the automatic power-off.
-    NoteActivity(TdrScreen.measuring && IsLongTime(TdrScreen.mode) ? 2 : 3);
+    NoteActivity(TdrScreen.measuring && Mode().longTime ? 2 : 3);
     if (!TdrScreen.measuring) SetMeasurementOutput(false);
     if (TdrScreen.measuring && !Traces.traceValid) {
         TdrScreen.l1Toggle = false;
@@ -266,7 +250,7 @@ Next StartOrStop() {
         Traces.traceValid = false;
         // Only ZOOM stays editable during a long-time run.
         ParamId edited = TdrScreen.editedParam;
-        if (IsLongTime(TdrScreen.mode) && edited != NoField && edited != ParamIdZoom)
+        if (Mode().longTime && edited != NoField && edited != ParamIdZoom)
             SelectField(static_cast<int32_t>(edited));
     }
     // A message box has covered the screen, or the recalled trace is gone.
@@ -294,8 +278,8 @@ Next HandleRecall() {
     case RecallVelocity:
     case RecallCable:
         // The reference of a comparison mode is not the recalled one.
-        if (TdrScreen.recallFirst || IsMemoryMode(TdrScreen.mode)) {
-            ParamSet(ParamIdMode, ModeL1Continuous);
+        if (TdrScreen.recallFirst || Mode().memory) {
+            ParamSet(ParamIdMode, OptModeL1Continuous);
             Traces.traceValid = false;
         }
         break;
@@ -380,7 +364,7 @@ Next Enter(bool recallFirst) {
     Traces.traceValid = false;
     View.secondOffset = 0;
     if (TdrScreen.recallFirst) return HandleRecall();
-    if (IsMemoryMode(TdrScreen.mode) && TdrMemory.loadWaveform && !TdrMemory.loadWaveform(true)) return Next::Leave;
+    if (Mode().memory && TdrMemory.loadWaveform && !TdrMemory.loadWaveform(true)) return Next::Leave;
     return Next::FullDrawing;
 }
 
@@ -414,20 +398,20 @@ void RunTdrScreen(bool recallFirst) {
 }
 
 bool TdrMeasuringPass() {
-    const uint32_t mode = TdrScreen.mode;
-    if (mode == ModeL1AndL2) {
+    const MeasuringModeRow& mode = Mode();
+    if (mode.pairs == 2) {
         TdrScreen.l1Toggle = !TdrScreen.l1Toggle;
         SimulateAcquisition(TdrScreen.l1Toggle);
         CopyAcquisition(TdrScreen.l1Toggle ? Traces.l1 : Traces.second);
     } else {
         // An individual measurement keeps the acquisition made when START
         // armed the loop.
-        if (mode == ModeL1Individual || mode == ModeL2Individual) TdrScreen.measuring = false;
+        if (mode.individual) TdrScreen.measuring = false;
         else SimulateAcquisition(false);
         CopyAcquisition(Traces.l1);
     }
-    if (IsLongTime(mode)) UpdateEnvelopes();
-    else if (mode == ModeL1MinusMemory) SubtractReference();
+    if (mode.longTime) UpdateEnvelopes();
+    else if (mode.subtractsReference) SubtractReference();
     // "L1 & L2" shows both traces only once an L2 pass has followed the L1 pass.
     if (!TdrScreen.l1Toggle) Traces.traceValid = true;
     if (!TdrScreen.measuring) return false;
@@ -495,10 +479,9 @@ void DrawFieldArrows(bool refresh) {
 void ApplyRangeDefaults() {
     if (TdrScreen.editedParam == ParamIdRange) {
         const uint32_t range = ParamGet(ParamIdRange);
-        for (const RangePulse& rp : RangeDefaultPulses)
-            if (rp.range == range) ParamSet(ParamIdPulse, rp.pulse);
-        ParamSet(ParamIdSmooth, OptionOff);
-        ParamSet(ParamIdZoom, OptionOff);
+        if (const RangeRow* row = RangeOf(range)) ParamSet(ParamIdPulse, row->defaultPulse);
+        ParamSet(ParamIdSmooth, OptSmoothOff);
+        ParamSet(ParamIdZoom, OptZoomOff);
         View.step = ZoomStep();
         KeepViewOnTrace();
     }

@@ -5,6 +5,7 @@
 #include "../display/draw.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
+#include "../params/option_tables.h"
 #include "../params/params.h"
 
 TraceView View;
@@ -12,9 +13,6 @@ TraceView View;
 namespace {
 
 using namespace TdrColour;
-
-constexpr uint32_t ZoomOff = 135;
-constexpr uint32_t Zoom2x5 = 106;
 
 // The overview box: a frame around 64 columns of 31 rows, one column per 25
 // samples.
@@ -70,7 +68,6 @@ void NoteDrawn(int32_t x, int32_t top, int32_t bottom) {
     if (bottom > Dirt.bottom[i]) Dirt.bottom[i] = static_cast<int16_t>(bottom);
 }
 
-bool IsLongTimeMode(uint32_t mode) { return mode == ModeL1LongTime || mode == ModeL2LongTime; }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -139,8 +136,8 @@ void BlankReadout(int32_t y) { FillRect(ReadoutX, y, LcdWidth - ReadoutX, FontHe
 int8_t ZoomStep() {
     View.pointCount = static_cast<int32_t>(TraceSamples);
     switch (ParamGet(ParamIdZoom)) {
-    case ZoomOff: return 5;
-    case Zoom2x5: return 2;
+    case OptZoomOff: return 5;
+    case OptZoom2x5: return 2;
     default: return 1;   // "5x", and anything validation has not caught yet
     }
 }
@@ -230,9 +227,9 @@ void EraseCursorLines() {
 }
 
 void RedrawPlot(bool partial) {
-    const uint32_t mode = ParamGet(ParamIdMode);
+    const MeasuringModeRow& mode = MeasuringModeOf(ParamGet(ParamIdMode));
     if (!partial) DrawOverview(nullptr, 0);
-    if (IsLongTimeMode(mode) && Traces.traceValid) {
+    if (mode.longTime && Traces.traceValid) {
         // Persistence: the plot is cleared only when the view has moved, so
         // every new trace is drawn over the earlier ones.
         const std::array<int32_t, 3> now = {View.viewStart, View.step, View.pointCount};
@@ -247,7 +244,7 @@ void RedrawPlot(bool partial) {
     } else if (!partial) {
         ClearPlotArea();
     }
-    if ((mode == ModeL1AndL2 && Traces.traceValid) || mode == ModeL1AndMemory) {
+    if ((mode.second == SecondTrace::SecondPass && Traces.traceValid) || mode.second == SecondTrace::Memory) {
         DrawTrace(Traces.second, Blue, View.secondOffset);
         if (!partial) DrawOverview(&Traces.second, Blue);
     }

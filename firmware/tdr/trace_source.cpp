@@ -3,6 +3,7 @@
 #include "trace_source.h"
 #include "demo_waveform.h"
 #include "../host_ops.h"
+#include "../params/option_tables.h"
 
 static_assert(DemoWaveform.size() == TraceSamples);
 
@@ -15,15 +16,6 @@ constexpr int32_t AcquisitionOffset = 11100;
 constexpr int16_t EnvelopeEmptyMin = 32767;
 constexpr int16_t EnvelopeEmptyMax = -32767;
 
-struct RangeOption {
-    uint32_t option;
-    int32_t metres;
-};
-constexpr std::array<RangeOption, 11> RangeOptions = {{
-    {76, 16},    {77, 32},    {78, 64},     {79, 160},    {80, 320},  {81, 640},
-    {82, 1600},  {83, 3200},  {84, 6400},   {85, 16000},  {86, 32000},
-}};
-
 // The velocity record per unit and cable kind, and the one-way metres per
 // second that one stored step of it stands for.
 struct VelocityRow {
@@ -33,13 +25,13 @@ struct VelocityRow {
     double metresPerSecondPerStep;
 };
 constexpr std::array<VelocityRow, 4> VelocityRows = {{
-    {PvUnitHalfVelocity, 72, 121, 0.1 * 1e6},   // tenths of m/us, already one-way
-    {PvUnitVop, 117, 118, 0.001 * 1.5e8},        // tenths of a percent of c, halved
-    {PvUnitPvf, 70, 119, 0.001 * 1.5e8},         // thousandths of c, halved
-    {PvUnitVelocity, 71, 120, 0.1 * 1e6 / 2},    // tenths of m/us, halved
+    {OptPvUnitVHalf, ParamIdVHalf, ParamIdVHalfLoaded, 0.1 * 1e6},   // tenths of m/us, already one-way
+    {OptPvUnitVop, ParamIdVop, ParamIdVopLoaded, 0.001 * 1.5e8},      // tenths of a percent of c, halved
+    {OptPvUnitPvf, ParamIdPvf, ParamIdPvfLoaded, 0.001 * 1.5e8},      // thousandths of c, halved
+    {OptPvUnitV, ParamIdV, ParamIdVLoaded, 0.1 * 1e6 / 2},            // tenths of m/us, halved
 }};
 
-bool CableIsLoaded() { return ParamGet(ParamIdCable) == CableLoaded; }
+bool CableIsLoaded() { return ParamGet(ParamIdCable) == OptCableLoaded; }
 
 const VelocityRow& CurrentVelocityRow() {
     uint32_t unit = ParamGet(ParamIdPvUnit);
@@ -48,11 +40,8 @@ const VelocityRow& CurrentVelocityRow() {
     return VelocityRows[0];
 }
 
-bool IsLongTimeMode(uint32_t mode) { return mode == ModeL1LongTime || mode == ModeL2LongTime; }
-
-bool IsHalfAmplitude(uint32_t mode, bool l1Pass) {
-    return mode == ModeL2Continuous || mode == ModeL2Individual || mode == ModeL2LongTime ||
-           (mode == ModeL1AndL2 && !l1Pass);
+bool IsHalfAmplitude(const MeasuringModeRow& mode, bool l1Pass) {
+    return mode.half == HalfAmplitude::Always || (mode.half == HalfAmplitude::SecondPass && !l1Pass);
 }
 
 int16_t ClampSample(int32_t v) {
@@ -64,10 +53,8 @@ int16_t ClampSample(int32_t v) {
 }  // namespace
 
 int32_t RangeMetres() {
-    uint32_t range = ParamGet(ParamIdRange);
-    for (const RangeOption& r : RangeOptions)
-        if (r.option == range) return r.metres;
-    return 0;
+    const RangeRow* row = RangeOf(ParamGet(ParamIdRange));
+    return row != nullptr ? row->metres : 0;
 }
 
 double WindowTime() {
@@ -90,8 +77,8 @@ ParamId VelocityParam() {
 }
 
 void SimulateAcquisition(bool l1Pass) {
-    uint32_t mode = ParamGet(ParamIdMode);
-    Traces.longTimePhase = IsLongTimeMode(mode) ? (Traces.longTimePhase + 1) % 3 : 0;
+    const MeasuringModeRow& mode = MeasuringModeOf(ParamGet(ParamIdMode));
+    Traces.longTimePhase = mode.longTime ? (Traces.longTimePhase + 1) % 3 : 0;
     int32_t divisor = IsHalfAmplitude(mode, l1Pass) ? 2 : 1;
     // Phases 0, 1, 2 give 100 %, 80 %, 60 %: s * (5 - phase) / 5 is the
     // product truncated toward zero, exactly.

@@ -30,39 +30,6 @@ struct TraceSet {
 };
 extern TraceSet Traces;
 
-// ---- acquisition settings and the options read here ----
-
-constexpr ParamId ParamIdMode = 42;
-constexpr ParamId ParamIdRange = 48;
-constexpr ParamId ParamIdPulse = 55;
-constexpr ParamId ParamIdGain = 64;
-constexpr ParamId ParamIdPvUnit = 73;
-constexpr ParamId ParamIdZoom = 75;
-constexpr ParamId ParamIdCable = 114;
-constexpr ParamId ParamIdSmooth = 136;
-
-// MODE options, in list order.
-constexpr uint32_t ModeL1Continuous = 43;
-constexpr uint32_t ModeL2Continuous = 108;
-constexpr uint32_t ModeL1Individual = 112;
-constexpr uint32_t ModeL2Individual = 113;
-constexpr uint32_t ModeL1LongTime = 44;
-constexpr uint32_t ModeL2LongTime = 109;
-constexpr uint32_t ModeL1AndL2 = 110;
-constexpr uint32_t ModeL1MinusL2 = 111;
-constexpr uint32_t ModeXtalk = 45;
-constexpr uint32_t ModeL1AndMemory = 46;
-constexpr uint32_t ModeL1MinusMemory = 47;
-
-constexpr uint32_t CableNonLoaded = 116;
-constexpr uint32_t CableLoaded = 115;
-
-// PV UNIT values; only the first two are offered as the current unit.
-constexpr uint32_t PvUnitHalfVelocity = 72;   // "V/2", tenths of m/us
-constexpr uint32_t PvUnitVop = 117;           // "VOP", tenths of a percent of c
-constexpr uint32_t PvUnitPvf = 70;            // "PVF", thousandths of c
-constexpr uint32_t PvUnitVelocity = 71;       // "V", tenths of m/us
-
 // ---- time base ----
 
 // Nominal metres of the current RANGE option; 0 for any other value.

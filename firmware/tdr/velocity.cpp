@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr ParamId ParamIdCableType = 127;
-constexpr ParamId ParamIdCableDiameter = 147;
 constexpr uint32_t FixedNoValue = 0x8000;   // NoValue in the low half of a Fixed value
 
 // Limits in the user's unit and the text that states them.
@@ -28,8 +26,8 @@ struct VelocityUnit {
     VelocityLimits nonLoaded, loaded;
 };
 constexpr std::array<VelocityUnit, 2> VelocityUnits = {{
-    {PvUnitHalfVelocity, {45, 149, 306}, {1.2, 30, 373}},   // "  (45 to 149)", "  (1.2 to 30)"
-    {PvUnitVop, {30, 99.9, 369}, {0.8, 20, 370}},           // "  (30 to 99.9)", "  (0.8 to 20)"
+    {OptPvUnitVHalf, {45, 149, 306}, {1.2, 30, 373}},   // "  (45 to 149)", "  (1.2 to 30)"
+    {OptPvUnitVop, {30, 99.9, 369}, {0.8, 20, 370}},           // "  (30 to 99.9)", "  (0.8 to 20)"
 }};
 
 // The formula drawn at the top of the page, one layout per PV UNIT.
@@ -47,10 +45,10 @@ struct FormulaLayout {
 };
 constexpr std::array<FormulaLayout, 2> FormulaLayouts = {{
     // "HALF PROPAGATION VELOCITY  V/2": V/2 = (WAVE VELOCITY IN CABLE / 2) m/us
-    {PvUnitHalfVelocity, 300, 303, 38, 163, 311, 312, 289, 58, 8, 310, 40, 246},
+    {OptPvUnitVHalf, 300, 303, 38, 163, 311, 312, 289, 58, 8, 310, 40, 246},
     // "VELOCITY OF PROPAGATION (VOP)": VOP = (WAVE VELOCITY / LIGHT VELOCITY) x100%.
     // "x100%" is 35 pixels wide: it ends inside the frame, the bar stops short of it.
-    {PvUnitVop, 366, 367, 32, 160, 309, 368, 282, 60, 2, 316, 35, 243},
+    {OptPvUnitVop, 366, 367, 32, 160, 309, 368, 282, 60, 2, 316, 35, 243},
 }};
 constexpr TextId TextWaveVelocity = 308;
 constexpr int32_t FrameY = 49;
@@ -68,7 +66,7 @@ const VelocityUnit& CurrentUnit() {
 
 const VelocityLimits& CurrentLimits() {
     const VelocityUnit& u = CurrentUnit();
-    return ParamGet(ParamIdCable) == CableLoaded ? u.loaded : u.nonLoaded;
+    return ParamGet(ParamIdCable) == OptCableLoaded ? u.loaded : u.nonLoaded;
 }
 
 const FormulaLayout& CurrentLayout() {
@@ -210,7 +208,7 @@ void RunVelocityPage() {
         DrawValueLine();
         const KeyCode key = WaitForPageKey();
         if (key == KeyF1) {
-            ParamSet(ParamIdCable, ParamGet(ParamIdCable) == CableLoaded ? CableNonLoaded : CableLoaded);
+            ParamSet(ParamIdCable, ParamGet(ParamIdCable) == OptCableLoaded ? OptCableNonLoaded : OptCableLoaded);
             ParamsInit(false);
             DrawVelocityPage();
         } else if (key == KeyF2) {

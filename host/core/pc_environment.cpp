@@ -1,13 +1,12 @@
 #include "pc_environment.h"
+#include "display/languages.h"
 #include <cstdlib>
 #include <ctime>
 
 uint32_t LanguageFromLocaleName(std::string_view name) {
     std::string_view lang = name.substr(0, name.find_first_of("_.@"));
-    if (lang == "ru") return 0x19;
-    if (lang == "de") return 0x07;
-    if (lang == "fr") return 0x0C;
-    if (lang == "en") return 0x09;
+    for (const LanguageRow& row : LanguageTable)
+        if (lang == row.locale) return row.pcLanguage;
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // that cannot be shown, the status line that prints it after "Batt:", the
 // row positions of the battery screens and the key wait they share.
 #include "battery_fixture.h"
+#include "../../firmware/params/param_ids.h"
 #include "../../firmware/keypad/clock.h"
 #include "../../firmware/keypad/keypad.h"
 #include <cstdint>
@@ -84,7 +85,7 @@ TEST_F(Level, TheStatusLineLevelEndsBeforeTheMemoryFigure) {
         uint32_t level;
         uint8_t status;
     } levels[] = {{96, 0}, {88, 0}, {50, 0}, {7, 0}, {96, CurrentFault}};
-    for (uint32_t language : {LanguageEnglish, LanguageRussian, LanguageGerman, LanguageFrench})
+    for (uint32_t language : {OptLanguageEnglish, OptLanguageRussian, OptLanguageGerman, OptLanguageFrench})
         for (const Level& l : levels) {
             Fresh();
             ParamSet(420, language);

@@ -4,6 +4,7 @@
 #include "headless.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/font_data.h"
+#include "../../firmware/display/languages.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
 #include "../../firmware/display/text_table.h"
@@ -70,7 +71,7 @@ int CellsNot(uint32_t colour) {
 }
 
 struct FontsTest : ::testing::Test {
-    int32_t language = int32_t(LanguageEnglish);
+    int32_t language = int32_t(LanguageSlotBase);
     const int32_t* savedLanguage = nullptr;
 
     void SetUp() override {
@@ -241,13 +242,12 @@ TEST_F(FontsTest, RightAlignedAndCentredTextsNeverStartLeftOfZero) {
 }
 
 TEST_F(FontsTest, Code192IsCyrillicAInRussianAndAGraveElsewhere) {
-    const struct {
-        int32_t language;
-        bool cyrillic;
-    } languages[] = {{int32_t(LanguageEnglish), false}, {int32_t(LanguageRussian), true},
-                     {int32_t(LanguageGerman), false}, {int32_t(LanguageFrench), false}};
     for (uint32_t font = 0; font < FontCount; ++font)
-        for (const auto& l : languages) {
+        for (const LanguageRow& row : LanguageTable) {
+            const struct {
+                int32_t language;
+                bool cyrillic;
+            } l = {int32_t(row.name), row.codePage == CodePage::Cyrillic};
             language = l.language;
             SelectFont(font);
             FillRect(0, 0, 320, 240, 0);

@@ -200,7 +200,7 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     };
     EXPECT_EQ(PlayForm("ENTER snap UP ENTER ESC", 403, low.data()), 0x100);
     EXPECT_EQ(options, (std::vector<std::string>{"ENGLISH", "RUSSIAN", "DEUTSCH", "FRENCH"}));
-    EXPECT_EQ(ParamGet(420), static_cast<uint32_t>(LanguageEnglish));
+    EXPECT_EQ(ParamGet(420), static_cast<uint32_t>(OptLanguageEnglish));
 }
 
 TEST_F(FormEngine, ParamEditByIdEditsOneValueOnItsOwn) {

@@ -1,6 +1,7 @@
 // The GENERAL SETTINGS form as the main menu's SETTINGS item opens it:
 // its rows, the in-place changes, the editors it opens, help and leaving.
 #include "forms_fixture.h"
+#include "../../firmware/params/param_ids.h"
 #include "../../firmware/keypad/clock.h"
 #include <algorithm>
 #include <cstring>
@@ -57,12 +58,12 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
         const char* keys;
         uint32_t language;
     } cases[] = {
-        {"RIGHT", LanguageRussian},
-        {"RIGHT RIGHT", LanguageGerman},
-        {"RIGHT RIGHT RIGHT", LanguageFrench},
-        {"RIGHT RIGHT RIGHT RIGHT", LanguageFrench},   // nothing after FRENCH
-        {"RIGHT RIGHT LEFT", LanguageRussian},
-        {"LEFT", LanguageEnglish},                     // nothing before ENGLISH
+        {"RIGHT", OptLanguageRussian},
+        {"RIGHT RIGHT", OptLanguageGerman},
+        {"RIGHT RIGHT RIGHT", OptLanguageFrench},
+        {"RIGHT RIGHT RIGHT RIGHT", OptLanguageFrench},   // nothing after FRENCH
+        {"RIGHT RIGHT LEFT", OptLanguageRussian},
+        {"LEFT", OptLanguageEnglish},                     // nothing before ENGLISH
     };
     for (const Case& c : cases) {
         Fresh();
@@ -76,18 +77,18 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
             EXPECT_EQ(Label(RowLanguage), Text(420)) << c.keys;
             EXPECT_EQ(Value(RowLanguage), Text(c.language)) << c.keys;
             ASSERT_NE(EntryAt(FormLabelX, RowTop(RowName)), nullptr) << c.keys;
-            EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - LanguageEnglish);
+            EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - OptLanguageEnglish);
             EXPECT_TRUE(Marked(RowLanguage, 420)) << c.keys;
         };
         int32_t result = PlayGeneralSettings(Downs(RowLanguage) + c.keys + " snap ESC");
         EXPECT_TRUE(seen) << c.keys;
-        EXPECT_EQ(result, c.language == LanguageEnglish ? 0 : 0x100) << c.keys;
+        EXPECT_EQ(result, c.language == OptLanguageEnglish ? 0 : 0x100) << c.keys;
         EXPECT_EQ(ParamGet(420), c.language) << c.keys;
     }
     // The titles really differ by language.
     Fresh();
     std::string english = Text(403);
-    ParamSet(420, LanguageRussian);
+    ParamSet(420, OptLanguageRussian);
     EXPECT_NE(Text(403), english);
 }
 
@@ -211,7 +212,7 @@ TEST_F(GeneralSettings, DateTimeEditingSetsTheClock) {
 
 TEST_F(GeneralSettings, FactoryDefaultsRestoreEnglishAfterAGermanStart) {
     // The power-on applied a German PC locale; the user typed a name.
-    ParamSet(420, LanguageGerman);
+    ParamSet(420, OptLanguageGerman);
     ParamsInit(false);
     std::strcpy(ParamTextBuffer(408), "ANNA");
     ParamSet(411, 416);
@@ -221,7 +222,7 @@ TEST_F(GeneralSettings, FactoryDefaultsRestoreEnglishAfterAGermanStart) {
     // POWER the restart queued and leaves.
     EXPECT_EQ(PlayGeneralSettings(Downs(6) + "ENTER"), 0);
     EXPECT_EQ(RunState, RunRestarting);
-    EXPECT_EQ(*CurrentLanguage, static_cast<int32_t>(LanguageEnglish));
+    EXPECT_EQ(*CurrentLanguage, static_cast<int32_t>(OptLanguageEnglish));
     EXPECT_EQ(Title(), "GENERAL SETTINGS");
     EXPECT_EQ(Value(RowLanguage), "ENGLISH");
     EXPECT_EQ(Value(RowName), "");

@@ -35,7 +35,7 @@ constexpr Topic Topics[] = {
     {398, 3409, "LOOSE CONTACT", 104},
     {361, 3402, "CAPACITANCE NETWORK", 101},
 };
-constexpr uint32_t AllLanguages[] = {LanguageEnglish, LanguageRussian, LanguageGerman, LanguageFrench};
+constexpr uint32_t AllLanguages[] = {OptLanguageEnglish, OptLanguageRussian, OptLanguageGerman, OptLanguageFrench};
 
 struct Picture {
     uint32_t id;
@@ -93,7 +93,7 @@ TEST(HelpPages, EveryPageRendersInEveryLanguageWithItsPictureInPlace) {
 
             // The same picture command in every language.
             std::vector<Picture> pictures = PicturesOf(page);
-            if (language == LanguageEnglish) english[i] = pictures;
+            if (language == OptLanguageEnglish) english[i] = pictures;
             EXPECT_EQ(pictures, english[i]);
             ASSERT_EQ(pictures.size(), topic.picture ? 1u : 0u);
 
@@ -102,7 +102,7 @@ TEST(HelpPages, EveryPageRendersInEveryLanguageWithItsPictureInPlace) {
             EXPECT_EQ(result, 0);
             const Snap shown = TakeSnap();
 
-            EXPECT_EQ(RowText(shown, 10), language == LanguageEnglish ? topic.heading : HeadingOf(page));
+            EXPECT_EQ(RowText(shown, 10), language == OptLanguageEnglish ? topic.heading : HeadingOf(page));
             for (const ShownText& t : shown.texts) {
                 if (t.y < 9) continue;   // the status line
                 EXPECT_GE(t.x, 0) << t.text;

@@ -31,7 +31,7 @@ struct LanguageCase {
     uint32_t language;
 };
 constexpr LanguageCase Languages[] = {
-    {PcEnglish, LanguageEnglish}, {0x19, LanguageRussian}, {PcGerman, LanguageGerman}, {0x0C, LanguageFrench}};
+    {PcEnglish, OptLanguageEnglish}, {0x19, OptLanguageRussian}, {PcGerman, OptLanguageGerman}, {0x0C, OptLanguageFrench}};
 
 TEST(MainMenu, LayoutInEveryLanguage) {
     for (const LanguageCase& lc : Languages) {
@@ -136,7 +136,7 @@ TEST(MainMenu, HelpShowsTheBatteryCareTextOnlyOnBatteryManager) {
     ASSERT_EQ(s.snaps.size(), 33u);
 
     std::string careText;
-    for (char c : TextIn(LanguageEnglish, 261))
+    for (char c : TextIn(OptLanguageEnglish, 261))
         if (c > ' ') careText += c;
     for (int32_t i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
@@ -149,7 +149,7 @@ TEST(MainMenu, HelpShowsTheBatteryCareTextOnlyOnBatteryManager) {
             EXPECT_EQ(help.HighlightedRows(ItemX), std::vector<int32_t>{MainItems[i].row});
             continue;
         }
-        EXPECT_EQ(help.Title(), TextIn(LanguageEnglish, 260));
+        EXPECT_EQ(help.Title(), TextIn(OptLanguageEnglish, 260));
         std::string body;
         for (const ShownText& t : help.texts)
             if (t.y >= 35 && t.y < 227)

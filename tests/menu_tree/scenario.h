@@ -5,6 +5,7 @@
 #pragma once
 #include "headless.h"
 #include "host.h"
+#include "../../firmware/params/param_ids.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text_table.h"
@@ -133,8 +134,8 @@ inline std::string TextIn(uint32_t language, TextId id) {
             run += c;
             continue;
         }
-        utf8 += CodePageToUtf8(run, language - LanguageEnglish) + c;
+        utf8 += CodePageToUtf8(run, language - OptLanguageEnglish) + c;
         run.clear();
     }
-    return utf8 + CodePageToUtf8(run, language - LanguageEnglish);
+    return utf8 + CodePageToUtf8(run, language - OptLanguageEnglish);
 }

@@ -54,10 +54,10 @@ TEST(PowerOn, PictureThenSelfTestThenTheMainMenu) {
     EXPECT_EQ(picture.cells, TakeSnap().cells);
 
     // At 0.7 s: the three self-test lines, and nothing else written.
-    ExpectSelfTest(s.snaps[1], LanguageEnglish);
+    ExpectSelfTest(s.snaps[1], OptLanguageEnglish);
 
     // Then the main menu with the status line and ZOOM off.
-    ExpectMainMenu(s.End(), LanguageEnglish);
+    ExpectMainMenu(s.End(), OptLanguageEnglish);
     bool clockShown = false;
     for (const ShownText& t : s.End().texts) clockShown |= t.y == 0 && t.text.starts_with("18/12/2026-10:00:0");
     EXPECT_TRUE(clockShown);
@@ -68,12 +68,12 @@ TEST(PowerOn, AGermanPcStartsInGermanThroughout) {
     Scenario s;
     s.config.pcLanguage = PcGerman;
     s.Run("POWER wait:700 snap wait:2500");
-    ASSERT_NE(TextIn(LanguageGerman, 578), TextIn(LanguageEnglish, 578));
-    ExpectSelfTest(s.snaps[0], LanguageGerman);
-    ExpectMainMenu(s.End(), LanguageGerman);
-    EXPECT_EQ(s.End().TextAt(2, 211), TextIn(LanguageGerman, 116));
-    EXPECT_TRUE(s.End().Shows(TextIn(LanguageGerman, 343)));
-    EXPECT_EQ(ParamGet(420), LanguageGerman);
+    ASSERT_NE(TextIn(OptLanguageGerman, 578), TextIn(OptLanguageEnglish, 578));
+    ExpectSelfTest(s.snaps[0], OptLanguageGerman);
+    ExpectMainMenu(s.End(), OptLanguageGerman);
+    EXPECT_EQ(s.End().TextAt(2, 211), TextIn(OptLanguageGerman, 116));
+    EXPECT_TRUE(s.End().Shows(TextIn(OptLanguageGerman, 343)));
+    EXPECT_EQ(ParamGet(420), OptLanguageGerman);
 }
 
 TEST(PowerOn, ASecondPowerOnKeepsTheLanguageTheUserChose) {
@@ -81,10 +81,10 @@ TEST(PowerOn, ASecondPowerOnKeepsTheLanguageTheUserChose) {
     s.config.pcLanguage = PcGerman;
     s.Run(PowerOn + ChooseFrench + "snap" + PowerOff + "POWER wait:700 snap wait:2500");
     ASSERT_EQ(s.snaps.size(), 3u);
-    ExpectMainMenu(s.snaps[0], LanguageFrench, 200);   // back from SETTINGS
-    ExpectSelfTest(s.snaps[1], LanguageFrench);
-    ExpectMainMenu(s.End(), LanguageFrench);
-    EXPECT_EQ(ParamGet(420), LanguageFrench);
+    ExpectMainMenu(s.snaps[0], OptLanguageFrench, 200);   // back from SETTINGS
+    ExpectSelfTest(s.snaps[1], OptLanguageFrench);
+    ExpectMainMenu(s.End(), OptLanguageFrench);
+    EXPECT_EQ(ParamGet(420), OptLanguageFrench);
 }
 
 TEST(PowerOn, SwitchingOffFromAHelpPageTwoMenusDeepAndOnAgainKeepsTheSettings) {
@@ -102,7 +102,7 @@ TEST(PowerOn, SwitchingOffFromAHelpPageTwoMenusDeepAndOnAgainKeepsTheSettings) {
     EXPECT_EQ(s.snaps[1].menuDepth, 0);
 
     // A warm start: the cable kind chosen before is kept.
-    ExpectMainMenu(s.End(), LanguageEnglish);
+    ExpectMainMenu(s.End(), OptLanguageEnglish);
     EXPECT_EQ(s.End().TextAt(2, 211), "LOADED");
     EXPECT_EQ(s.End().menuDepth, 0);
 }
@@ -118,16 +118,16 @@ TEST(PowerOn, ZoomIsOffAfterEveryPowerOn) {
     ASSERT_EQ(zoom.size(), 1u);
     EXPECT_EQ(zoom[0], 135u);
     EXPECT_EQ(ParamGet(75), 135u);
-    ExpectMainMenu(s.End(), LanguageEnglish);
+    ExpectMainMenu(s.End(), OptLanguageEnglish);
 }
 
 TEST(PowerOn, FactoryDefaultsOnAGermanPcComeBackInEnglish) {
     Scenario s;
     s.config.pcLanguage = PcGerman;
     s.Run(PowerOn + "snap UP UP ENTER wait:300" + Repeat("DOWN", 6) + "ENTER wait:6000");
-    ExpectMainMenu(s.snaps[0], LanguageGerman);
-    ExpectMainMenu(s.End(), LanguageEnglish);
-    EXPECT_EQ(ParamGet(420), LanguageEnglish);
+    ExpectMainMenu(s.snaps[0], OptLanguageGerman);
+    ExpectMainMenu(s.End(), OptLanguageEnglish);
+    EXPECT_EQ(ParamGet(420), OptLanguageEnglish);
 }
 
 TEST(PowerOn, ThePcLanguageAppliesOncePerRunWhateverItsSublanguage) {
@@ -135,10 +135,10 @@ TEST(PowerOn, ThePcLanguageAppliesOncePerRunWhateverItsSublanguage) {
         uint32_t pc;
         uint32_t language;
     } cases[] = {
-        {PcRussian, LanguageRussian}, {0x419, LanguageRussian}, {PcGerman, LanguageGerman},
-        {0x807, LanguageGerman},      {PcFrench, LanguageFrench}, {0x40C, LanguageFrench},
-        {PcEnglish, LanguageEnglish}, {0x809, LanguageEnglish},  {0, LanguageEnglish},
-        {0x16, LanguageEnglish},   // Portuguese: not offered
+        {PcRussian, OptLanguageRussian}, {0x419, OptLanguageRussian}, {PcGerman, OptLanguageGerman},
+        {0x807, OptLanguageGerman},      {PcFrench, OptLanguageFrench}, {0x40C, OptLanguageFrench},
+        {PcEnglish, OptLanguageEnglish}, {0x809, OptLanguageEnglish},  {0, OptLanguageEnglish},
+        {0x16, OptLanguageEnglish},   // Portuguese: not offered
     };
     for (const Case& c : cases) {
         HeadlessConfig config;
@@ -149,7 +149,7 @@ TEST(PowerOn, ThePcLanguageAppliesOncePerRunWhateverItsSublanguage) {
         EXPECT_EQ(ParamGet(420), c.language) << c.pc;
         EXPECT_EQ(*CurrentLanguage, static_cast<int32_t>(c.language)) << c.pc;
         // Later power-ons of the run leave the user's choice alone.
-        ParamSet(420, LanguageEnglish == c.language ? LanguageFrench : LanguageEnglish);
+        ParamSet(420, OptLanguageEnglish == c.language ? OptLanguageFrench : OptLanguageEnglish);
         const uint32_t chosen = ParamGet(420);
         ApplyPcLanguage();
         EXPECT_EQ(ParamGet(420), chosen) << c.pc;

@@ -57,7 +57,7 @@ struct WithMemory : TdrTest {
 // ---- drawing ----
 
 TEST_F(TdrScreenTest, FullDrawingPutsEverySettingInItsPlace) {
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "wait:500 ESC"));
     EXPECT_EQ(RowText(9, 0, LcdWidth), "MODE: L1 CONTINUOUS");
     const ScreenTextEntry* range = TextAt(88, 177);
     ASSERT_NE(range, nullptr);
@@ -88,9 +88,9 @@ TEST_F(TdrScreenTest, ModeLineShowsTheSecondTraceInBlue) {
         std::vector<std::pair<std::string, uint32_t>> pieces;   // text, colour
     };
     const Case cases[] = {
-        {ModeL1AndL2, {{"MODE", 1}, {": ", 1}, {"L1 & ", 1}, {"L2", 4}}},
-        {ModeL1AndMemory, {{"MODE", 1}, {": ", 1}, {"L1 & ", 1}, {"MEMORY", 4}, {"  ", 1}, {"NAME", 4}, {": ", 4}}},
-        {ModeL1MinusMemory, {{"MODE", 1}, {": ", 1}, {"L1 - MEMORY", 1}, {"  ", 1}, {"NAME", 1}, {": ", 1}}},
+        {OptModeL1AndL2, {{"MODE", 1}, {": ", 1}, {"L1 & ", 1}, {"L2", 4}}},
+        {OptModeL1AndMemory, {{"MODE", 1}, {": ", 1}, {"L1 & ", 1}, {"MEMORY", 4}, {"  ", 1}, {"NAME", 4}, {": ", 4}}},
+        {OptModeL1MinusMemory, {{"MODE", 1}, {": ", 1}, {"L1 - MEMORY", 1}, {"  ", 1}, {"NAME", 1}, {": ", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
@@ -106,7 +106,7 @@ TEST_F(TdrScreenTest, ModeLineShowsTheSecondTraceInBlue) {
 // ---- measuring ----
 
 TEST_F(TdrScreenTest, IndividualMeasurementReturnsToReadyByItself) {
-    ASSERT_TRUE(RunScreen(ModeL1Individual, "START wait:1000 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Individual, "START wait:1000 ESC"));
     EXPECT_FALSE(TdrScreen.measuring);
     EXPECT_TRUE(Traces.traceValid);
     EXPECT_EQ(StatusText(), "READY");
@@ -121,7 +121,7 @@ TEST_F(TdrScreenTest, ContinuousMeasurementRunsUntilStopped) {
         during = StatusText();
         duringColour = Status() ? Status()->fg : 0;
     };
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "START wait:2000 snap START wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "START wait:2000 snap START wait:500 ESC"));
     EXPECT_EQ(during, "MEAS");
     EXPECT_EQ(duringColour, Red);
     EXPECT_EQ(StatusText(), "READY");
@@ -130,8 +130,8 @@ TEST_F(TdrScreenTest, ContinuousMeasurementRunsUntilStopped) {
 }
 
 TEST_F(TdrScreenTest, L1AndL2DrawsNothingUntilTheFirstL2Pass) {
-    ParamSet(ParamIdMode, ModeL1AndL2);
-    TdrScreen.mode = ModeL1AndL2;
+    ParamSet(ParamIdMode, OptModeL1AndL2);
+    TdrScreen.mode = OptModeL1AndL2;
     TdrScreen.measuring = true;
     PreparePlot();
     auto inkOf = [](uint32_t colour) { return CountColour(0, PlotTop, PlotColumns, PlotHeight, colour); };
@@ -162,7 +162,7 @@ TEST_F(WithMemory, LongTimeRunRefusesWhatWouldDisturbIt) {
         snaps.emplace_back(TdrScreen.measuring, TdrScreen.editedParam);
         velocityPageSeen.push_back(OnScreen("HALF PROPAGATION VELOCITY  V/2"));
     };
-    ASSERT_TRUE(RunScreen(ModeL1LongTime,
+    ASSERT_TRUE(RunScreen(OptModeL1LongTime,
                           "START wait:500 ESC RCL STO F2 F3 F4 RANGE SMOOTH wait:2000 snap "
                           "F1 UP wait:1000 snap RIGHT RIGHT ENTER wait:1000 snap START wait:500 ESC"));
     ASSERT_EQ(snaps.size(), 3u);
@@ -178,16 +178,16 @@ TEST_F(WithMemory, LongTimeRunRefusesWhatWouldDisturbIt) {
 }
 
 TEST_F(TdrScreenTest, StartingALongTimeRunEndsTheEditingOfLockedFields) {
-    ASSERT_TRUE(RunScreen(ModeL1LongTime, "F4 wait:300 START wait:1000 START wait:300 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1LongTime, "F4 wait:300 START wait:1000 START wait:300 ESC"));
     EXPECT_EQ(TdrScreen.editedParam, NoField);
     EXPECT_EQ(CountColour(306 + 4, 216, 1, 1, 0), 1);   // the arrows are gone
     Fresh();
-    ASSERT_TRUE(RunScreen(ModeL1LongTime, "F1 wait:300 START wait:1000 START wait:300 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1LongTime, "F1 wait:300 START wait:1000 START wait:300 ESC"));
     EXPECT_EQ(TdrScreen.editedParam, ParamId{ParamIdZoom});
 }
 
 TEST_F(TdrScreenTest, AutomaticPowerOffIsHeldOffOnlyDuringALongTimeRun) {
-    for (uint32_t mode : {ModeL1LongTime, ModeL1Continuous}) {
+    for (uint32_t mode : {OptModeL1LongTime, OptModeL1Continuous}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         Fresh();
         ParamSet(411, 414);   // POWER OFF TIME "5 min"
@@ -198,7 +198,7 @@ TEST_F(TdrScreenTest, AutomaticPowerOffIsHeldOffOnlyDuringALongTimeRun) {
         };
         ASSERT_TRUE(RunScreen(mode, "START wait:1000 snap wait:400000 snap START wait:500 ESC"));
         ASSERT_EQ(activity.size(), 2u);
-        if (mode == ModeL1LongTime) {
+        if (mode == OptModeL1LongTime) {
             EXPECT_EQ(armed[0], 2u);
             EXPECT_EQ(activity[1], activity[0]);   // no timeout in 400 s
         } else {
@@ -209,14 +209,14 @@ TEST_F(TdrScreenTest, AutomaticPowerOffIsHeldOffOnlyDuringALongTimeRun) {
 }
 
 TEST_F(TdrScreenTest, LongTimePlotIsWhiteAgainAfterASubPage) {
-    ASSERT_TRUE(RunScreen(ModeL1LongTime, "START wait:1000 START wait:300 F2 wait:300 ENTER wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1LongTime, "START wait:1000 START wait:300 F2 wait:300 ENTER wait:500 ESC"));
     EXPECT_TRUE(Traces.traceValid);
     EXPECT_EQ(CountColour(0, PlotTop, PlotColumns, PlotHeight, 0), 0);   // no grey left by ClearScreen
     EXPECT_GT(CountColour(0, PlotTop, PlotColumns, PlotHeight, 1), 500);
 }
 
 TEST_F(TdrScreenTest, SwitchingOffLeavesEvenALongTimeRun) {
-    EXPECT_TRUE(RunScreen(ModeL1LongTime, "START wait:1000 POWER"));
+    EXPECT_TRUE(RunScreen(OptModeL1LongTime, "START wait:1000 POWER"));
 }
 
 // ---- fields ----
@@ -231,7 +231,7 @@ TEST_F(TdrScreenTest, RangeStepClearsTraceAndEnvelopesZoomKeepsThem) {
     config.onSnap = [&](uint32_t) {
         snaps.push_back({Traces.traceValid, Traces.envelopeMin[1137], Traces.envelopeMax[1137], PlotInk()});
     };
-    ASSERT_TRUE(RunScreen(ModeL1LongTime,
+    ASSERT_TRUE(RunScreen(OptModeL1LongTime,
                           "START wait:2000 START wait:500 snap F1 UP wait:800 snap RANGE DOWN wait:800 snap ESC"));
     ASSERT_EQ(snaps.size(), 3u);
     // After the run: a band between 60 % and 100 % of the reflection.
@@ -265,7 +265,7 @@ TEST_F(TdrScreenTest, FieldArrowsTurnGreyAtTheEndsOfTheList) {
         tips.emplace_back(GetPixel(310, 216), GetPixel(310, 224));
         values.push_back(TextAtUtf8(260, 215));
     };
-    ASSERT_TRUE(RunScreen(ModeL1Continuous,
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous,
                           "F4 wait:300 snap UP wait:300 snap DOWN wait:300 snap DOWN DOWN wait:500 snap "
                           "F4 wait:300 snap ESC"));
     const std::vector<std::pair<uint32_t, uint32_t>> expectedTips = {
@@ -296,7 +296,7 @@ TEST_F(TdrScreenTest, HighlightKeepsTheFirstColumnOfTheValueApart) {
             edges.emplace_back(CountColour(c.x, c.y, 1, FontHeight, 1), CountColour(c.x + c.width, c.y, 1, FontHeight, 1));
         };
         const std::string key = c.key;
-        ASSERT_TRUE(RunScreen(ModeL1Continuous, key + " wait:300 snap " + key + " wait:300 snap ESC"));
+        ASSERT_TRUE(RunScreen(OptModeL1Continuous, key + " wait:300 snap " + key + " wait:300 snap ESC"));
         EXPECT_EQ(edges, (std::vector<std::pair<int32_t, int32_t>>{{int32_t(FontHeight), 0}, {0, 0}}));
     }
 }
@@ -320,7 +320,7 @@ TEST_F(TdrScreenTest, HeldArrowsStopAtTheEndsOfTheTrace) {
         Fresh();
         ParamSet(ParamIdZoom, c.zoom);
         View.cursor = c.start;
-        ASSERT_TRUE(RunScreen(ModeL1Continuous, std::string(c.hold) + " wait:6000 ESC"));
+        ASSERT_TRUE(RunScreen(OptModeL1Continuous, std::string(c.hold) + " wait:6000 ESC"));
         EXPECT_EQ(View.cursor, c.cursor);
         EXPECT_EQ(View.viewStart, c.viewStart);
         EXPECT_EQ(TextAtUtf8(268, 177), c.cursor ? " 3190" : "    0");
@@ -331,7 +331,7 @@ TEST_F(TdrScreenTest, UpMovesTheBlueTraceOnePixelAPressUpToItsLimit) {
     Traces.second.fill(-32768);   // 64 pixels below the baseline before any shift
     std::vector<int32_t> offsets;
     config.onSnap = [&](uint32_t) { offsets.push_back(View.secondOffset); };
-    ASSERT_TRUE(RunScreen(ModeL1AndMemory, "UP UP UP wait:500 snap hold:UP:16000 wait:30000 snap DOWN wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1AndMemory, "UP UP UP wait:500 snap hold:UP:16000 wait:30000 snap DOWN wait:500 ESC"));
     EXPECT_EQ(offsets, (std::vector<int32_t>{3, 126}));
     EXPECT_EQ(View.secondOffset, 125);
     EXPECT_EQ(GetPixel(100, 97 - (-64 + 125)), 4u);
@@ -355,7 +355,7 @@ TEST_F(WithMemory, StartAsksTheAutomaticSaveFirst) {
             measuring = TdrScreen.measuring;
             status = StatusText();
         };
-        ASSERT_TRUE(RunScreen(ModeL1Continuous, "START wait:1000 snap ESC"));
+        ASSERT_TRUE(RunScreen(OptModeL1Continuous, "START wait:1000 snap ESC"));
         EXPECT_EQ(SaveCalls, 1);
         EXPECT_EQ(measuring, c.measuring);
         EXPECT_EQ(status, c.measuring ? "MEAS" : "READY");
@@ -363,12 +363,12 @@ TEST_F(WithMemory, StartAsksTheAutomaticSaveFirst) {
 }
 
 TEST_F(WithMemory, CancelledRecallLeavesOnlyWhenItCameFirst) {
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "wait:1000", true));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "wait:1000", true));
     EXPECT_EQ(PageCalls, (std::vector<std::pair<bool, uint32_t>>{{false, 0xF}}));
     EXPECT_FALSE(OnScreen("MODE"));   // left without drawing the screen
 
     SetUp();
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "wait:300 RCL wait:1000 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "wait:300 RCL wait:1000 ESC"));
     EXPECT_EQ(PageCalls.size(), 1u);
     EXPECT_EQ(StatusText(), "READY");
 }
@@ -382,7 +382,7 @@ TEST_F(WithMemory, RecalledWaveformIsShownAsMemory) {
         status = StatusText();
         colour = Status() ? Status()->fg : 0;
     };
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "RCL wait:1000 snap STO wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "RCL wait:1000 snap STO wait:500 ESC"));
     EXPECT_EQ(status, "MEMORY");
     EXPECT_EQ(colour, StatusBlue);
     EXPECT_TRUE(OnScreen("NAME"));
@@ -398,24 +398,24 @@ TEST_F(WithMemory, RecallThatSwitchesZoomOffKeepsTheViewOnTheTrace) {
     View.viewStart = 1276;
     PageAnswer = RecallVelocity;
     PageEffect = [] { ParamSet(ParamIdZoom, 135); };
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "RCL wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "RCL wait:500 ESC"));
     EXPECT_EQ(View.step, 5);
     EXPECT_EQ(View.viewStart, 0);
 }
 
 TEST_F(WithMemory, StoreOffersTheWaveformOnlyWithAValidTrace) {
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "STO wait:500 START wait:500 START wait:500 STO wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "STO wait:500 START wait:500 START wait:500 STO wait:500 ESC"));
     EXPECT_EQ(PageCalls, (std::vector<std::pair<bool, uint32_t>>{{true, 0x6}, {true, 0x7}}));
 }
 
 TEST_F(WithMemory, ComparisonModeNeedsAReference) {
-    ASSERT_TRUE(RunScreen(ModeL1AndMemory, "wait:1000"));
+    ASSERT_TRUE(RunScreen(OptModeL1AndMemory, "wait:1000"));
     EXPECT_EQ(LoadCalls, std::vector<bool>{true});
     EXPECT_FALSE(OnScreen("MODE"));
 
     SetUp();
     LoadAnswer = true;
-    ASSERT_TRUE(RunScreen(ModeL1MinusMemory, "wait:500 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1MinusMemory, "wait:500 ESC"));
     EXPECT_EQ(LoadCalls, std::vector<bool>{true});
     EXPECT_EQ(StatusText(), "READY");
 }

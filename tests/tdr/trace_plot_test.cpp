@@ -9,7 +9,7 @@ namespace {
 
 using TracePlot = TdrTest;
 
-constexpr uint32_t ZoomOff = 135, Zoom2x5 = 106, Zoom5x = 107;
+constexpr uint32_t OptZoomOff = 135, OptZoom2x5 = 106, Zoom5x = 107;
 
 // The colours other than the background inside a box.
 std::set<uint32_t> InkIn(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -32,12 +32,12 @@ TEST_F(TracePlot, RezoomCentresTheViewOnTheCursor) {
         std::set<uint32_t> left, right;
     };
     const Case cases[] = {
-        {ZoomOff, 800, 5, 0, Grey, Grey},        // the whole trace
+        {OptZoomOff, 800, 5, 0, Grey, Grey},        // the whole trace
         {Zoom5x, 1595, 1, 1276, Black, Grey},    // at the end: the view stops at the last sample
         {Zoom5x, 0, 1, 0, Grey, Black},
         {Zoom5x, 700, 1, 541, Black, Black},
-        {Zoom2x5, 800, 2, 481, Black, Black},
-        {Zoom2x5, 1500, 2, 957, Black, Grey},
+        {OptZoom2x5, 800, 2, 481, Black, Black},
+        {OptZoom2x5, 1500, 2, 957, Black, Grey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", cursor " << c.cursor);
@@ -55,7 +55,7 @@ TEST_F(TracePlot, RezoomCentresTheViewOnTheCursor) {
 TEST_F(TracePlot, ZoomingBackAndForthKeepsCursorAndMarker) {
     View.cursor = 1010;
     View.marker = 333;
-    for (uint32_t zoom : {Zoom5x, Zoom2x5, ZoomOff, Zoom5x, ZoomOff}) {
+    for (uint32_t zoom : {Zoom5x, OptZoom2x5, OptZoomOff, Zoom5x, OptZoomOff}) {
         ParamSet(ParamIdZoom, zoom);
         Rezoom();
         EXPECT_EQ(View.cursor, 1010) << "zoom " << zoom;
@@ -159,10 +159,10 @@ TEST_F(TracePlot, LongTimePlotPersistsUntilTheViewMoves) {
         bool kept;
     };
     const Case cases[] = {
-        {ModeL1LongTime, false, true},
-        {ModeL1LongTime, true, true},
-        {ModeL1Continuous, false, false},
-        {ModeL1Continuous, true, true},
+        {OptModeL1LongTime, false, true},
+        {OptModeL1LongTime, true, true},
+        {OptModeL1Continuous, false, false},
+        {OptModeL1Continuous, true, true},
     };
     constexpr int32_t Column = 100;
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(TracePlot, LongTimePlotPersistsUntilTheViewMoves) {
         EXPECT_EQ(GetPixel(Column, 97), c.kept ? 1u : PlotColour);
     }
     // A new view clears even the persistence plot.
-    ParamSet(ParamIdMode, ModeL1LongTime);
+    ParamSet(ParamIdMode, OptModeL1LongTime);
     Traces.l1.fill(0);
     RedrawPlot(false);
     ASSERT_EQ(GetPixel(Column, 97), 1u);
@@ -204,7 +204,7 @@ TEST_F(TracePlot, ClearingLeavesAWhitePlotWhateverWasDrawn) {
     View.cursor = 1137;
     View.marker = 20;
     View.markerShown = 1;
-    for (uint32_t zoom : {ZoomOff, Zoom5x, Zoom2x5}) {
+    for (uint32_t zoom : {OptZoomOff, Zoom5x, OptZoom2x5}) {
         ParamSet(ParamIdZoom, zoom);
         Rezoom();
         DrawTrace(Traces.l1, 1, 0);

@@ -26,10 +26,10 @@ TEST_F(Velocity, PageShowsTheValueWithTheLimitsOfUnitAndCable) {
         const char *title, *value, *unitText;
     };
     const Case cases[] = {
-        {PvUnitHalfVelocity, CableNonLoaded, "HALF PROPAGATION VELOCITY  V/2", " 100.0m/us  (45 to 149)", "m/us"},
-        {PvUnitHalfVelocity, CableLoaded, "HALF PROPAGATION VELOCITY  V/2", " 10.0m/us  (1.2 to 30)", "m/us"},
-        {PvUnitVop, CableNonLoaded, "VELOCITY OF PROPAGATION (VOP)", " 66.7%  (30 to 99.9)", "x100%"},
-        {PvUnitVop, CableLoaded, "VELOCITY OF PROPAGATION (VOP)", "  6.7%  (0.8 to 20)", "x100%"},
+        {OptPvUnitVHalf, OptCableNonLoaded, "HALF PROPAGATION VELOCITY  V/2", " 100.0m/us  (45 to 149)", "m/us"},
+        {OptPvUnitVHalf, OptCableLoaded, "HALF PROPAGATION VELOCITY  V/2", " 10.0m/us  (1.2 to 30)", "m/us"},
+        {OptPvUnitVop, OptCableNonLoaded, "VELOCITY OF PROPAGATION (VOP)", " 66.7%  (30 to 99.9)", "x100%"},
+        {OptPvUnitVop, OptCableLoaded, "VELOCITY OF PROPAGATION (VOP)", "  6.7%  (0.8 to 20)", "x100%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -49,7 +49,7 @@ TEST_F(Velocity, PageShowsTheValueWithTheLimitsOfUnitAndCable) {
             EXPECT_LE(e.x + e.w, 317);
         }
         EXPECT_TRUE(found);
-        EXPECT_EQ(TextAtUtf8(2, 211), c.cable == CableLoaded ? "LOADED" : "NON-LOADED");
+        EXPECT_EQ(TextAtUtf8(2, 211), c.cable == OptCableLoaded ? "LOADED" : "NON-LOADED");
     }
 }
 
@@ -61,12 +61,12 @@ TEST_F(Velocity, EditStoresATypedValueAndAsksAgainOutsideTheLimits) {
         uint32_t stored;
     };
     const Case cases[] = {
-        {PvUnitVop, "667 ENTER", Vop, 667},                        // 66.7 %, not 666
-        {PvUnitHalfVelocity, "667 ENTER", HalfVelocity, 667},
-        {PvUnitHalfVelocity, "12 ENTER 950 ENTER", HalfVelocity, 950},     // 1.2 is below 45
-        {PvUnitHalfVelocity, "1500 ENTER 1490 ENTER", HalfVelocity, 1490}, // 150.0 is above 149
-        {PvUnitHalfVelocity, "ENTER ENTER", HalfVelocity, 1000},           // nothing typed: back to the page
-        {PvUnitHalfVelocity, "95 ESC ENTER", HalfVelocity, 1000},          // cancelled
+        {OptPvUnitVop, "667 ENTER", Vop, 667},                        // 66.7 %, not 666
+        {OptPvUnitVHalf, "667 ENTER", HalfVelocity, 667},
+        {OptPvUnitVHalf, "12 ENTER 950 ENTER", HalfVelocity, 950},     // 1.2 is below 45
+        {OptPvUnitVHalf, "1500 ENTER 1490 ENTER", HalfVelocity, 1490}, // 150.0 is above 149
+        {OptPvUnitVHalf, "ENTER ENTER", HalfVelocity, 1000},           // nothing typed: back to the page
+        {OptPvUnitVHalf, "95 ESC ENTER", HalfVelocity, 1000},          // cancelled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -88,10 +88,10 @@ TEST_F(Velocity, EscUndoesACableToggleAndOtherExitsForgetTheLibraryCable) {
         bool traceValid, identityKept;
     };
     const Case cases[] = {
-        {"F1 F1 ESC", CableNonLoaded, 83, 132, true, true},
-        {"F1 ESC", CableNonLoaded, 83, 132, true, true},
-        {"F1 F1 ENTER", CableNonLoaded, 83, 132, true, false},   // PULSE and RANGE come back
-        {"F1 ENTER", CableLoaded, 86, 104, false, false},        // a new time base: the trace is gone
+        {"F1 F1 ESC", OptCableNonLoaded, 83, 132, true, true},
+        {"F1 ESC", OptCableNonLoaded, 83, 132, true, true},
+        {"F1 F1 ENTER", OptCableNonLoaded, 83, 132, true, false},   // PULSE and RANGE come back
+        {"F1 ENTER", OptCableLoaded, 86, 104, false, false},        // a new time base: the trace is gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -110,7 +110,7 @@ TEST_F(Velocity, EscUndoesACableToggleAndOtherExitsForgetTheLibraryCable) {
         EXPECT_EQ(!CableIdentityCleared(), c.identityKept);
         // The offered pulses are those of the range the screen will step in.
         EXPECT_GE(IdListIndexOf(ParamChoices(ParamIdPulse), ParamGet(ParamIdPulse)), 0);
-        if (c.cable == CableNonLoaded) {
+        if (c.cable == OptCableNonLoaded) {
             EXPECT_EQ(ParamChoices(ParamIdPulse)[0], 133u);   // "3 us" first at 3200 m
         }
     }
@@ -125,7 +125,7 @@ TEST_F(Velocity, KnownDistanceToTheCursorGivesTheNewVelocity) {
         acceptable = RowText(210, 150, LcdWidth);
         onCalculationPage = OnScreen("DISTANCE TO CURSOR:");
     };
-    ASSERT_TRUE(RunScreen(ModeL1Continuous, "F2 wait:300 F3 wait:500 snap 2000 ENTER wait:1000 ESC"));
+    ASSERT_TRUE(RunScreen(OptModeL1Continuous, "F2 wait:300 F3 wait:500 snap 2000 ENTER wait:1000 ESC"));
     EXPECT_TRUE(onCalculationPage);
     EXPECT_EQ(acceptable, "   1023 to    3388 m");
     EXPECT_EQ(ParamGet(HalfVelocity), 880u);   // 88.0 m/us

@@ -43,10 +43,10 @@ TEST_F(TraceSource, EachModeScalesTheWaveform) {
         int32_t divisor;
     };
     const Case cases[] = {
-        {ModeL1Continuous, true, 1},  {ModeL1Continuous, false, 1}, {ModeL2Continuous, true, 2},
-        {ModeL1Individual, false, 1}, {ModeL2Individual, true, 2},  {ModeL1AndL2, true, 1},
-        {ModeL1AndL2, false, 2},      {ModeL1MinusL2, false, 1},    {ModeXtalk, false, 1},
-        {ModeL1AndMemory, false, 1},  {ModeL1MinusMemory, false, 1},
+        {OptModeL1Continuous, true, 1},  {OptModeL1Continuous, false, 1}, {OptModeL2Continuous, true, 2},
+        {OptModeL1Individual, false, 1}, {OptModeL2Individual, true, 2},  {OptModeL1AndL2, true, 1},
+        {OptModeL1AndL2, false, 2},      {OptModeL1MinusL2, false, 1},    {OptModeXtalk, false, 1},
+        {OptModeL1AndMemory, false, 1},  {OptModeL1MinusMemory, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", l1Pass " << c.l1Pass);
@@ -57,47 +57,47 @@ TEST_F(TraceSource, EachModeScalesTheWaveform) {
 }
 
 TEST_F(TraceSource, L2PassHalvesTowardZero) {
-    Acquire(ModeL1AndL2, false);
+    Acquire(OptModeL1AndL2, false);
     EXPECT_EQ(Traces.acquisition[11], -1840);   // -3681 / 2
     EXPECT_EQ(Traces.acquisition[1137], 12941);
-    Acquire(ModeL1AndL2, true);
+    Acquire(OptModeL1AndL2, true);
     EXPECT_EQ(Traces.acquisition[11], -3681);
     EXPECT_EQ(Traces.acquisition[1137], 25882);
 }
 
 TEST_F(TraceSource, LongTimeRunCyclesFromEightyPercent) {
-    for (uint32_t mode : {ModeL1LongTime, ModeL2LongTime}) {
+    for (uint32_t mode : {OptModeL1LongTime, OptModeL2LongTime}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        int32_t divisor = mode == ModeL2LongTime ? 2 : 1;
-        Acquire(ModeL1Continuous);   // a run always follows some other acquisition
+        int32_t divisor = mode == OptModeL2LongTime ? 2 : 1;
+        Acquire(OptModeL1Continuous);   // a run always follows some other acquisition
         for (uint32_t phase : {1u, 2u, 0u, 1u}) {
             Acquire(mode);
             EXPECT_EQ(Traces.longTimePhase, phase);
             ExpectAcquisition(divisor, phase);
         }
     }
-    Acquire(ModeL1Continuous);
-    Acquire(ModeL1LongTime);
+    Acquire(OptModeL1Continuous);
+    Acquire(OptModeL1LongTime);
     EXPECT_EQ(Traces.acquisition[1137], 20705);   // 80 % of 25882, truncated
     EXPECT_EQ(Traces.acquisition[11], -2944);     // 80 % of -3681, toward zero
 }
 
 TEST_F(TraceSource, PhaseReturnsToZeroOnlyOutsideLongTime) {
-    Acquire(ModeL1LongTime);
-    Acquire(ModeL1LongTime);
-    Acquire(ModeL2LongTime);   // the other long-time mode continues the cycle
+    Acquire(OptModeL1LongTime);
+    Acquire(OptModeL1LongTime);
+    Acquire(OptModeL2LongTime);   // the other long-time mode continues the cycle
     EXPECT_EQ(Traces.longTimePhase, 0u);
-    Acquire(ModeL1LongTime);
-    Acquire(ModeL1AndL2, false);
+    Acquire(OptModeL1LongTime);
+    Acquire(OptModeL1AndL2, false);
     EXPECT_EQ(Traces.longTimePhase, 0u);
-    Acquire(ModeL1LongTime);
+    Acquire(OptModeL1LongTime);
     EXPECT_EQ(Traces.longTimePhase, 1u);
 }
 
 TEST_F(TraceSource, CopyAcquisitionFillsOneBuffer) {
-    Acquire(ModeL1AndL2, true);
+    Acquire(OptModeL1AndL2, true);
     CopyAcquisition(Traces.l1);
-    Acquire(ModeL1AndL2, false);
+    Acquire(OptModeL1AndL2, false);
     CopyAcquisition(Traces.second);
     EXPECT_EQ(Traces.l1[1137], 25882);
     EXPECT_EQ(Traces.second[1137], 12941);
@@ -109,7 +109,7 @@ TEST_F(TraceSource, EnvelopesHoldTheExtremesOfARun) {
     EXPECT_EQ(Traces.envelopeMin[0], 32767);
     EXPECT_EQ(Traces.envelopeMax[TraceSamples - 1], -32767);
     for (int pass = 0; pass < 3; ++pass) {   // 80 %, 60 %, 100 %
-        Acquire(ModeL1LongTime);
+        Acquire(OptModeL1LongTime);
         CopyAcquisition(Traces.l1);
         UpdateEnvelopes();
     }
@@ -120,7 +120,7 @@ TEST_F(TraceSource, EnvelopesHoldTheExtremesOfARun) {
 }
 
 TEST_F(TraceSource, SubtractReference) {
-    Acquire(ModeL1Continuous);
+    Acquire(OptModeL1Continuous);
     CopyAcquisition(Traces.l1);
     CopyAcquisition(Traces.second);
     SubtractReference();
@@ -159,7 +159,7 @@ TEST_F(TraceSource, DefaultTimeBase) {
     EXPECT_EQ(VelocityParam(), 72u);
     EXPECT_NEAR(WindowDistance(), 3190.0, 1e-9);   // V/2 = 100.0 m/us
 
-    ParamSet(ParamIdPvUnit, PvUnitVop);
+    ParamSet(ParamIdPvUnit, OptPvUnitVop);
     ParamsInit(false);   // VOP 66.7 % follows from V/2
     EXPECT_EQ(VelocityParam(), 117u);
     EXPECT_NEAR(WindowDistance(), 31.9e-6 * 667 * 0.001 * 1.5e8, 1e-9);
@@ -167,9 +167,9 @@ TEST_F(TraceSource, DefaultTimeBase) {
 
 TEST_F(TraceSource, LoadedCableStretchesTheWindowTenfold) {
     ParamSet(ParamIdRange, 86);
-    ParamSet(ParamIdCable, CableNonLoaded);
+    ParamSet(ParamIdCable, OptCableNonLoaded);
     double nonLoadedTime = WindowTime(), nonLoadedDistance = WindowDistance();
-    ParamSet(ParamIdCable, CableLoaded);
+    ParamSet(ParamIdCable, OptCableLoaded);
     EXPECT_NEAR(WindowTime(), 10 * nonLoadedTime, 1e-15);
     EXPECT_EQ(VelocityParam(), 121u);
     // The loaded velocities are a tenth of the others: the same distances.
@@ -178,7 +178,7 @@ TEST_F(TraceSource, LoadedCableStretchesTheWindowTenfold) {
 }
 
 TEST_F(TraceSource, SwitchingToLoadedCableRevalidatesTheRange) {
-    ParamSet(ParamIdCable, CableLoaded);
+    ParamSet(ParamIdCable, OptCableLoaded);
     ParamsInit(false);
     EXPECT_EQ(ParamGet(ParamIdRange), 86u);
     EXPECT_EQ(RangeMetres(), 32000);
@@ -191,11 +191,11 @@ TEST_F(TraceSource, VelocityRecordFollowsUnitAndCable) {
         ParamId expected;
     };
     const Case cases[] = {
-        {PvUnitHalfVelocity, CableNonLoaded, 72}, {PvUnitHalfVelocity, CableLoaded, 121},
-        {PvUnitVop, CableNonLoaded, 117},         {PvUnitVop, CableLoaded, 118},
-        {PvUnitPvf, CableNonLoaded, 70},          {PvUnitPvf, CableLoaded, 119},
-        {PvUnitVelocity, CableNonLoaded, 71},     {PvUnitVelocity, CableLoaded, 120},
-        {0, CableLoaded, 121},
+        {OptPvUnitVHalf, OptCableNonLoaded, 72}, {OptPvUnitVHalf, OptCableLoaded, 121},
+        {OptPvUnitVop, OptCableNonLoaded, 117},         {OptPvUnitVop, OptCableLoaded, 118},
+        {OptPvUnitPvf, OptCableNonLoaded, 70},          {OptPvUnitPvf, OptCableLoaded, 119},
+        {OptPvUnitV, OptCableNonLoaded, 71},     {OptPvUnitV, OptCableLoaded, 120},
+        {0, OptCableLoaded, 121},
     };
     for (const Case& c : cases) {
         ParamSet(ParamIdPvUnit, c.unit);

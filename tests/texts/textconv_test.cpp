@@ -39,9 +39,7 @@ Conversion Convert(const Sources& s) {
         {{"en.txt", &s.en}, {"ru.txt", &s.ru}, {"de.txt", &s.de}, {"fr.txt", &s.fr}}};
     for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << *text;
     fs::path out = dir / "text_data.cpp";
-    std::string command = std::string(ZOLMAR_TEXTCONV_EXE) + " --en " + (dir / "en.txt").string() +
-                          " --ru " + (dir / "ru.txt").string() + " --de " + (dir / "de.txt").string() +
-                          " --fr " + (dir / "fr.txt").string() + " -o " + out.string() + " 2>&1";
+    std::string command = std::string(ZOLMAR_TEXTCONV_EXE) + " --texts " + dir.string() + " -o " + out.string() + " 2>&1";
     Conversion run{-1, {}, {}};
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buf[512];
@@ -90,30 +88,30 @@ Sources With(std::string Sources::*field, std::string text) {
 
 const BadCase BadCases[] = {
     {"EuroSignInGerman", With(&Sources::de, "3\tMESSFUNKTION €\n"),
-     {"de.txt:1", "text 3 (DEUTSCH)", "U+20AC", "Windows-1252"}},
-    {"GuillemetInFrench", With(&Sources::fr, "3\t«FONCTION»\n"), {"text 3 (FRENCH)", "U+00AB"}},
-    {"YoInRussian", With(&Sources::ru, "3\tЁМКОСТЬ\n"), {"text 3 (RUSSIAN)", "U+0401", "Windows-1251"}},
-    {"LatinAccentInRussian", With(&Sources::ru, "3\tÄ\n"), {"text 3 (RUSSIAN)", "U+00C4"}},
-    {"CyrillicInEnglish", With(&Sources::en, "3\tЖ\n514@\tm\n"), {"text 3 (ENGLISH)", "U+0416"}},
-    {"MultiplicationSignHasNoGlyph", With(&Sources::de, "3\t2×3\n"), {"text 3 (DEUTSCH)", "U+00D7"}},
+     {"de.txt:1", "text 3 (de)", "U+20AC", "Windows-1252"}},
+    {"GuillemetInFrench", With(&Sources::fr, "3\t«FONCTION»\n"), {"text 3 (fr)", "U+00AB"}},
+    {"YoInRussian", With(&Sources::ru, "3\tЁМКОСТЬ\n"), {"text 3 (ru)", "U+0401", "Windows-1251"}},
+    {"LatinAccentInRussian", With(&Sources::ru, "3\tÄ\n"), {"text 3 (ru)", "U+00C4"}},
+    {"CyrillicInEnglish", With(&Sources::en, "3\tЖ\n514@\tm\n"), {"text 3 (en)", "U+0416"}},
+    {"MultiplicationSignHasNoGlyph", With(&Sources::de, "3\t2×3\n"), {"text 3 (de)", "U+00D7"}},
     {"NoTab", With(&Sources::de, "3 MESSFUNKTION\n"), {"de.txt:1", "malformed line"}},
     {"IdOutsideRanges", With(&Sources::en, "3\tMEASURING MODE\n514@\tm\n800\tX\n"), {"text 800", "outside the ranges"}},
-    {"IdsOutOfOrder", With(&Sources::en, "514@\tm\n3\tMEASURING MODE\n"), {"text 3 (ENGLISH)", "out of order"}},
-    {"MissingTranslation", With(&Sources::fr, "# nothing\n"), {"fr.txt", "text 3 (FRENCH)", "no translation"}},
-    {"TranslationWithoutEnglish", With(&Sources::ru, "3\tВИД\n4\tTDR\n"), {"text 4 (RUSSIAN)", "not in en.txt"}},
-    {"IndependentMarkOutsideEnglish", With(&Sources::de, "3\tMESSFUNKTION\n514@\tm\n"), {"text 514 (DEUTSCH)", "'@'"}},
+    {"IdsOutOfOrder", With(&Sources::en, "514@\tm\n3\tMEASURING MODE\n"), {"text 3 (en)", "out of order"}},
+    {"MissingTranslation", With(&Sources::fr, "# nothing\n"), {"fr.txt", "text 3 (fr)", "no translation"}},
+    {"TranslationWithoutEnglish", With(&Sources::ru, "3\tВИД\n4\tTDR\n"), {"text 4 (ru)", "not in en.txt"}},
+    {"IndependentMarkOutsideEnglish", With(&Sources::de, "3\tMESSFUNKTION\n514@\tm\n"), {"text 514 (de)", "'@'"}},
     {"Text425IsAlwaysEmpty", With(&Sources::en, "3\tMEASURING MODE\n425\tX\n514@\tm\n"), {"text 425", "empty by definition"}},
-    {"UnknownSymbol", With(&Sources::de, "3\tMESS{ohm}\n"), {"text 3 (DEUTSCH)", "unknown symbol {ohm}"}},
-    {"UnknownEscape", With(&Sources::de, "3\tMESS\\q\n"), {"text 3 (DEUTSCH)", "unknown escape"}},
+    {"UnknownSymbol", With(&Sources::de, "3\tMESS{ohm}\n"), {"text 3 (de)", "unknown symbol {ohm}"}},
+    {"UnknownEscape", With(&Sources::de, "3\tMESS\\q\n"), {"text 3 (de)", "unknown escape"}},
     {"TrailingBlank", With(&Sources::de, "3\tMESSFUNKTION \n"), {"de.txt:1", "\\s"}},
     {"PrintfChanged", Sources{"513\tMem:%3ld%%\n", "513\tПам:%3d%%\n", "513\tMem:%3ld%%\n", "513\tMem:%%%3ld\n"},
-     {"text 513 (RUSSIAN): printf conversions [%3d %%]", "text 513 (FRENCH): printf conversions [%% %3ld]"}},
-    {"OneLineTooLong", With(&Sources::de, "3\t" + std::string(128, 'X') + "\n"), {"text 3 (DEUTSCH)", "128 bytes"}},
+     {"text 513 (ru): printf conversions [%3d %%]", "text 513 (fr): printf conversions [%% %3ld]"}},
+    {"OneLineTooLong", With(&Sources::de, "3\t" + std::string(128, 'X') + "\n"), {"text 3 (de)", "128 bytes"}},
     {"PictureMoved", Sources{"3396\t\\v010\\tCHEAD\\n\\b111,5,24;Text\n", "3396\t\\v010\\tCHEAD\\n\\b111,5,24;Текст\n",
                              "3396\t\\v010\\tCHEAD\\n\\b111,5,30;Text\n", "3396\t\\v010\\tCHEAD\\n\\b111,5,24;Texte\n"},
-     {"text 3396 (DEUTSCH): picture and line commands [111,5,30]"}},
+     {"text 3396 (de): picture and line commands [111,5,30]"}},
     {"RichWordTooLong", With(&Sources::en, "3\tMEASURING\\n" + std::string(64, 'W') + "\n514@\tm\n"),
-     {"text 3 (ENGLISH)", "a word of 64 bytes"}},
+     {"text 3 (en)", "a word of 64 bytes"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, TextConvFails, ::testing::ValuesIn(BadCases),

@@ -1,7 +1,9 @@
 // textconv: turns the UTF-8 screen texts (firmware/display/texts/*.txt, one
 // file per language) into the firmware's text table, text_data.cpp.
 //
-//   textconv --en en.txt --ru ru.txt --de de.txt --fr fr.txt -o text_data.cpp
+//   textconv --texts firmware/display/texts -o text_data.cpp
+//
+// It reads the file of every row of the language table (display/languages.h).
 //
 // The source format is described at the top of en.txt. The converter fails
 // (exit status 1, every problem on stderr as "file:line: text <id>
@@ -14,9 +16,10 @@
 //
 // Output layout (see firmware/display/texts/text_data.h): one pool of
 // distinct strings, each at an even offset and zero-padded to an even
-// length, and per id the pool offsets of the six language slots. Slots 3 and
-// 4 are English; ids no file lists are empty in every slot.
+// length, and per id the pool offsets of the six language slots. Slots no
+// language fills are English; ids no file lists are empty in every slot.
 #include "display/code_pages.h"
+#include "display/languages.h"
 #include "display/texts/text_data.h"
 
 #include <cstdio>
@@ -29,18 +32,9 @@
 
 namespace {
 
-struct Language {
-    const char* option;   // command-line option
-    const char* name;     // as in messages (the language's name in text 422..427)
-    uint32_t slot;
-};
-
-constexpr std::array<Language, 4> Languages{{
-    {"--en", "ENGLISH", 0},
-    {"--ru", "RUSSIAN", 1},
-    {"--de", "DEUTSCH", 2},
-    {"--fr", "FRENCH", 5},
-}};
+// Messages name a language by its locale code.
+using Language = LanguageRow;
+constexpr const auto& Languages = LanguageTable;
 
 constexpr uint32_t EnglishIndex = 0;
 constexpr size_t SingleLineLimit = 127;   // print functions use a 128-byte buffer
@@ -64,7 +58,7 @@ void Error(const std::string& file, int line, const std::string& message) {
 }
 
 std::string TextLabel(uint32_t id, const Language& lang) {
-    return "text " + std::to_string(id) + " (" + lang.name + ")";
+    return "text " + std::to_string(id) + " (" + lang.locale + ")";
 }
 
 bool IdInRanges(uint32_t id) {
@@ -172,7 +166,7 @@ bool DecodeText(const std::string& src, const Language& lang, uint32_t id, const
         int32_t b = ByteForCharacter(table, c);
         if (b < 0) {
             fail("character " + CodePointText(c) + " has no place in " +
-                 (lang.slot == 1 ? "Windows-1251" : "Windows-1252") + " as the LCD fonts show it");
+                 (lang.codePage == CodePage::Cyrillic ? "Windows-1251" : "Windows-1252") + " as the LCD fonts show it");
             continue;
         }
         out += char(b);
@@ -220,7 +214,7 @@ bool ParseFile(const std::string& path, const Language& lang, bool english, Text
             continue;
         }
         if (!IdInRanges(uint32_t(id))) {
-            Error(file, lineNo, "text " + std::to_string(id) + " (" + lang.name +
+            Error(file, lineNo, "text " + std::to_string(id) + " (" + lang.locale +
                                     "): id outside the ranges 0..712, 3000..3474, 6000..6062");
             continue;
         }
@@ -422,7 +416,7 @@ std::string WriteOutput(const std::array<TextMap, 4>& texts) {
             uint32_t slots[TextSlotCount] = {};
             if (en != english.end()) {
                 uint32_t enOffset = pool.Add(en->second.bytes);
-                slots[0] = slots[3] = slots[4] = enOffset;
+                for (uint32_t& slot : slots) slot = enOffset;
                 for (uint32_t l = 1; l < Languages.size(); ++l) {
                     auto tr = texts[l].find(id);
                     slots[Languages[l].slot] = tr != texts[l].end() ? pool.Add(tr->second.bytes) : enOffset;
@@ -452,28 +446,21 @@ std::string WriteOutput(const std::array<TextMap, 4>& texts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::array<std::string, 4> paths;
-    std::string output;
-    for (int a = 1; a < argc; ++a) {
+    std::string dir, output;
+    for (int a = 1; a + 1 < argc; a += 2) {
         std::string arg = argv[a];
-        bool known = false;
-        if (a + 1 < argc) {
-            if (arg == "-o") { output = argv[++a]; known = true; }
-            for (size_t l = 0; l < Languages.size() && !known; ++l)
-                if (arg == Languages[l].option) { paths[l] = argv[++a]; known = true; }
-        }
-        if (!known) {
-            std::fprintf(stderr, "usage: textconv --en en.txt --ru ru.txt --de de.txt --fr fr.txt -o text_data.cpp\n");
-            return 2;
-        }
+        if (arg == "-o") output = argv[a + 1];
+        else if (arg == "--texts") dir = argv[a + 1];
+        else dir.clear(), a = argc;
     }
-    for (const auto& p : paths)
-        if (p.empty() || output.empty()) {
-            std::fprintf(stderr, "usage: textconv --en en.txt --ru ru.txt --de de.txt --fr fr.txt -o text_data.cpp\n");
-            return 2;
-        }
+    if (argc != 5 || dir.empty() || output.empty()) {
+        std::fprintf(stderr, "usage: textconv --texts DIR -o text_data.cpp\n");
+        return 2;
+    }
+    std::array<std::string, Languages.size()> paths;
+    for (size_t l = 0; l < Languages.size(); ++l) paths[l] = dir + "/" + Languages[l].file;
 
-    std::array<TextMap, 4> texts;
+    std::array<TextMap, Languages.size()> texts;
     for (size_t l = 0; l < Languages.size(); ++l) ParseFile(paths[l], Languages[l], l == EnglishIndex, texts[l]);
 
     const auto& english = texts[EnglishIndex];
