@@ -4,7 +4,6 @@
 #include "draw.h"
 #include "screen_text.h"
 #include "text.h"
-#include "../keypad/keypad.h"
 #include "../lcd_backend.h"
 #include <cstddef>
 
@@ -124,10 +123,12 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
 
 void DrawImage(const uint8_t* image, int32_t x, int32_t y) { DrawImageBounded(image, SIZE_MAX, x, y); }
 
+void (*ScreenClearedHook)() = nullptr;
+
 void ClearScreen() {
     LcdFillRect(0, 0, LcdWidth - 1, LcdHeight - 1, 0, 0);
     ScreenTextNoteFill(0, 0, LcdWidth, LcdHeight);
-    ResetBottomAndStatus();
+    if (ScreenClearedHook != nullptr) ScreenClearedHook();
 }
 
 void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue) {

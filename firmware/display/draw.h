@@ -27,6 +27,10 @@ void DrawImage(const uint8_t* image, int32_t x, int32_t y);
 // The same for a picture of known size: decoding stops where the data ends.
 void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y);
 void ClearScreen();
+// Runs at the end of ClearScreen when set. The keypad's bottom line and
+// status line redraw through it, installed from above (InstallLayerHooks),
+// so that drawing calls nothing in a higher layer.
+extern void (*ScreenClearedHook)();
 void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue);
 void InitPalette();
 void InitDisplay();

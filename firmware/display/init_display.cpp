@@ -2,7 +2,6 @@
 #include "draw.h"
 #include "text.h"
 #include "../host_ops.h"
-#include "../keypad/keypad.h"
 
 void InitDisplay() {
     HardwareHook(HwPoint::DisplayStart, 1);
@@ -11,5 +10,4 @@ void InitDisplay() {
     InitPalette();
     SetNormalColours();
     ClearScreen();
-    NumericMode = false;   // directly: no status-line redraw here
 }

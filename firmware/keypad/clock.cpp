@@ -1,7 +1,6 @@
 // Calendar conversions, the instrument clock, date-time and duration fields,
 // and the status line.
 #include "clock.h"
-#include "../battery/battery.h"
 #include "keypad.h"
 #include "../firmware.h"
 #include "../host_ops.h"
@@ -205,6 +204,8 @@ void SetStatusLineMode(uint32_t mode) {
     DrawStatusLine();
 }
 
+StatusLineFigures StatusFigures;
+
 void DrawStatusLine() {
     if (StatusLineMode == 0) return;
     const uint32_t savedX = TextCursorX, savedY = TextCursorY, savedFont = CurrentFont;
@@ -218,7 +219,7 @@ void DrawStatusLine() {
         PrintDateTime(ClockSeconds);
         GotoXY(225, 0);
         PrintText(BatteryLabelText);
-        BatteryLevelText();
+        if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
         // The free result memory at (275, 0) follows once the result memory
         // provides it.
     }

@@ -58,3 +58,9 @@ extern uint32_t StatusLineMode;
 void SetStatusLineMode(uint32_t mode);
 // Rows 0..8 in font 0; the text state is left as it was.
 void DrawStatusLine();
+// The figures of higher layers on the status line, installed from above
+// (InstallLayerHooks); a null entry shows nothing.
+struct StatusLineFigures {
+    void (*batteryLevel)();   // at the text cursor after "Batt:"
+};
+extern StatusLineFigures StatusFigures;

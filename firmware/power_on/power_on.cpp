@@ -23,6 +23,11 @@ static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageSlot
 
 void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
 
+void InstallLayerHooks() {
+    ScreenClearedHook = ResetBottomAndStatus;
+    StatusFigures = {BatteryLevelText};
+}
+
 void ApplyPcLanguage() {
     if (LanguageFromLocaleDone) return;
     LanguageFromLocaleDone = true;
@@ -39,8 +44,10 @@ void ApplyPcLanguage() {
 
 void FirmwarePowerOn() {
     HardwareHook(HwPoint::PowerOnStart);
+    InstallLayerHooks();
     SetOutputBits(0x50, true);
     InitDisplay();
+    NumericMode = false;   // directly: no status-line redraw here
     CurrentLanguage = &EnglishUntilParamsReady;
     HardwareHook(HwPoint::PowerOnPicture);
     DrawImage(StartupPicture, 0, 0);

@@ -5,3 +5,7 @@
 void ApplyPcLanguage();
 
 void PowerOnResetForNewRun();
+
+// Points the lower layers' hooks at the higher layers: ClearScreen at the
+// keypad's bottom and status lines, the status line at the battery level.
+void InstallLayerHooks();

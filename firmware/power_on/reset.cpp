@@ -27,4 +27,5 @@ void FirmwareResetForNewRun() {
     BatteryResetForNewRun();
     IdentityResetForNewRun();
     PowerOnResetForNewRun();
+    InstallLayerHooks();
 }
