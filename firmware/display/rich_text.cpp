@@ -18,7 +18,7 @@ constexpr uint8_t CodeFormFeed = 12;
 constexpr uint8_t CodeCarriageReturn = 13;
 constexpr uint8_t CodeSpace = 32;
 
-constexpr size_t WordCapacity = 64;       // 63 bytes and the terminator
+constexpr size_t WordCapacity = RichTextWordCapacity;   // 63 bytes and the terminator
 constexpr size_t FieldCapacity = 8;       // picture fields: 7 bytes and the terminator
 constexpr size_t NumberLength = 3;        // digits after tab, vertical tab, carriage return
 constexpr int32_t CentreColumn = 160;

@@ -23,6 +23,9 @@ void RenderRichText(TextId id);
 // The same layout for a zero-terminated text that is not in the text table.
 void RenderRichTextBytes(const char* text);
 
+// A word (and an aligned line) holds at most RichTextWordCapacity - 1 bytes.
+constexpr size_t RichTextWordCapacity = 64;
+
 constexpr int32_t RichTextWrapColumn = 319;
 constexpr int32_t RichTextStartX = 1;
 constexpr int32_t RichTextStartY = 35;

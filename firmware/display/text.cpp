@@ -156,7 +156,7 @@ void PutStringCentred(const char* text) {
 }
 
 int PrintF(const char* format, ...) {
-    char buffer[128];
+    char buffer[PrintBufferSize];
     va_list args;
     va_start(args, format);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);

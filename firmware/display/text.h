@@ -7,6 +7,7 @@
 // extension while the language slot is 1 (RUSSIAN), from the Latin set
 // otherwise.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum FontId : uint32_t { Font6x9 = 0, Font9x10 = 1, Font9x11 = 2, Font14x16 = 3 };
@@ -29,7 +30,11 @@ void PutString(const char* text);
 uint32_t StringWidth(const char* text);
 void PutStringRight(const char* text);     // ends at the cursor x
 void PutStringCentred(const char* text);   // centred on the cursor x
-// Formats into a 128-byte buffer (cut at 127 bytes, never past the buffer)
+// The buffer of the print functions (PrintF and the PrintText family): a
+// one-line text holds at most PrintBufferSize - 1 bytes.
+constexpr size_t PrintBufferSize = 128;
+
+// Formats into the print buffer (cut at 127 bytes, never past the buffer)
 // and draws it. Returns the number of bytes drawn.
 int PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

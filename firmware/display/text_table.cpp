@@ -77,7 +77,7 @@ void GetText(char* buffer, size_t size, TextId id) {
     buffer[n < size ? n : size - 1] = 0;
 }
 
-static constexpr size_t LineBufferSize = 128;
+static constexpr size_t LineBufferSize = PrintBufferSize;
 
 void PrintText(TextId id) {
     char buffer[LineBufferSize];

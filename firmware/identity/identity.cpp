@@ -10,7 +10,7 @@
 
 InstrumentIdentity Identity{};
 const char* const DeviceType = "ZOLMAR";
-const char* const SoftwareVersion = "4.10";
+const char* const SoftwareVersion = ZOLMAR_SOFTWARE_VERSION;
 const char* const BootVersion = "1";
 
 void IdentityResetForNewRun() { Identity = {}; }

@@ -13,7 +13,7 @@ struct InstrumentIdentity {
 extern InstrumentIdentity Identity;
 
 extern const char* const DeviceType;       // "ZOLMAR"
-extern const char* const SoftwareVersion;  // "4.10"
+extern const char* const SoftwareVersion;  // the project version, "4.10"
 extern const char* const BootVersion;      // "1"
 
 void LoadInstrumentIdentity();

@@ -57,15 +57,17 @@ KeyCode MapHostKey(uint32_t code) {
     }
 }
 
-// Timeouts of POWER OFF TIME / LIGHT OFF TIME, by option 413..416.
-constexpr int32_t FirstAutoOffOption = 413;   // "OFF"
+// Timeouts of POWER OFF TIME / LIGHT OFF TIME, by option: the options are
+// consecutive texts.
+constexpr int32_t FirstAutoOffOption = OptOffTimeOff;
 constexpr std::array<uint32_t, 4> AutoOffTimes = {
-    0,        // 413 "OFF": the timer is disabled
-    30000,    // 414 "5 min"
-    90000,    // 415 "15 min"
-    360000,   // 416 "60 min"
+    0,        // "OFF": the timer is disabled
+    30000,    // "5 min"
+    90000,    // "15 min"
+    360000,   // "60 min"
 };
-static_assert(AutoOffTimes[3] == 360000, "one entry per option 413..416");
+static_assert(OptOffTime5Min == OptOffTimeOff + 1 && OptOffTime15Min == OptOffTimeOff + 2 &&
+              OptOffTime60Min == OptOffTimeOff + 3);
 
 // The option a ValueReference holds; "OFF" before the store is built.
 int32_t OptionOf(const uint32_t* value) { return value ? static_cast<int32_t>(*value) : FirstAutoOffOption; }

@@ -214,7 +214,7 @@ static const char* const AboutText =
     "ZOLMAR\n\n"
     "Time Domain Reflectometer\n\n"
     "Demo program\n\n"
-    "Version: 4.10\n\n"
+    "Version: " ZOLMAR_SOFTWARE_VERSION "\n\n"
     "SOLVANTRICA\n"
     "Telecommunication Test Equipment\n"
     "Harbour Works, 27 Ferrier Street\n"

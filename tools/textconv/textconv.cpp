@@ -20,6 +20,8 @@
 // language fills are English; ids no file lists are empty in every slot.
 #include "display/code_pages.h"
 #include "display/languages.h"
+#include "display/rich_text.h"
+#include "display/text.h"
 #include "display/texts/text_data.h"
 
 #include <cstdio>
@@ -37,8 +39,9 @@ using Language = LanguageRow;
 constexpr const auto& Languages = LanguageTable;
 
 constexpr uint32_t EnglishIndex = 0;
-constexpr size_t SingleLineLimit = 127;   // print functions use a 128-byte buffer
-constexpr size_t RichWordLimit = 63;      // the renderer's word buffer holds 63 bytes
+// The limits of the print functions' buffer and the renderer's word buffer.
+constexpr size_t SingleLineLimit = PrintBufferSize - 1;
+constexpr size_t RichWordLimit = RichTextWordCapacity - 1;
 
 struct Text {
     std::string bytes;
