@@ -265,6 +265,7 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
     StartConfig(config);
     RunState = RunRunning;
     ShowLcdPage(0);
+    if (config.powerIsAKey) RunState = RunStopping;
     bool finished = true;
     try {
         body();

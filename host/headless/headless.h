@@ -33,6 +33,9 @@ struct HeadlessConfig {
     uint32_t settleMs = 1000;       // virtual time after the script
     bool confirmAnswer = true;      // how the movie's Yes/No box is answered
     std::function<void(uint32_t number)> onSnap;   // each "snap", numbered from 1
+    // For HeadlessCall: a piece of firmware run on its own sees POWER as one
+    // key, not as the switch-off sequence of a running instrument.
+    bool powerIsAKey = false;
 };
 
 // A whole program run from scratch: host and firmware state reset, the run
@@ -45,7 +48,8 @@ void HeadlessResetForNewRun(const HeadlessConfig& config);
 
 // Runs body, a piece of firmware code, as if the instrument were on, while
 // the script plays; no reset. Answers true if body returned before the
-// script and the settle time were over.
+// script and the settle time were over. config.powerIsAKey isolates body
+// from the switch-off sequence.
 bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& config);
 
 // Virtual milliseconds since the last reset.

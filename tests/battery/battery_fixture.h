@@ -2,7 +2,7 @@
 // charger, a way to run a battery screen while a key script plays, and
 // snapshots of what the screen showed at each "snap" of the script.
 #pragma once
-#include "headless.h"
+#include "support/support.h"
 #include "../../firmware/battery/battery.h"
 #include "../../firmware/battery/charger.h"
 #include "../../firmware/display/draw.h"
@@ -16,33 +16,10 @@
 #include <utility>
 #include <vector>
 
-// What the screen showed at one moment: its texts and its pixels.
-struct Shot {
-    struct Text {
-        std::string text;
-        int32_t x, y, w;
-    };
-    std::vector<Text> texts;
-    std::vector<uint8_t> pixels;
-
-    static Shot Take() {
-        Shot s;
-        for (size_t i = 0; i < ScreenTextCount(); ++i) {
-            const ScreenTextEntry& e = ScreenTextAt(i);
-            s.texts.push_back({ScreenTextUtf8(e), e.x, e.y, e.w});
-        }
-        for (int32_t y = 0; y < LcdHeight; ++y)
-            for (int32_t x = 0; x < LcdWidth; ++x) s.pixels.push_back(static_cast<uint8_t>(GetPixel(x, y)));
-        return s;
-    }
-    const Text* Find(const std::string& text) const {
-        for (const Text& t : texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-    bool Has(const std::string& text) const { return Find(text) != nullptr; }
-    uint32_t Pixel(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * LcdWidth + x)]; }
-    // The status line's battery label is on screen.
+// A snapshot of the screen; the status line's battery label shows it has one.
+struct Shot : support::Shot {
+    Shot(support::Shot s) : support::Shot(std::move(s)) {}
+    static Shot Take() { return support::Shot::Take(); }
     bool StatusLine() const { return Has("Batt:"); }
 };
 
@@ -76,18 +53,12 @@ struct BatteryTest : ::testing::Test {
     // Runs body while the script plays; true when body returned before the
     // script and the settle time were over.
     bool Play(const std::string& script, const std::function<void()>& body) {
-        std::string error;
-        config.script.clear();
-        EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
-        return HeadlessCall(body, config);
+        return support::Play(config, script, body);
     }
 
     // A whole program run from the instrument switched off.
     void Run(const std::string& script) {
-        std::string error;
-        config.script.clear();
-        ASSERT_TRUE(ParseScript(script, config.script, error)) << error;
-        HeadlessRun(config);
+        support::Run(config, script);
     }
 
     // Each line at its y, centred at x 160 (odd widths round down).

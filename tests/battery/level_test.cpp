@@ -85,10 +85,10 @@ TEST_F(Level, TheStatusLineLevelEndsBeforeTheMemoryFigure) {
         uint32_t level;
         uint8_t status;
     } levels[] = {{96, 0}, {88, 0}, {50, 0}, {7, 0}, {96, CurrentFault}};
-    for (uint32_t language : {OptLanguageEnglish, OptLanguageRussian, OptLanguageGerman, OptLanguageFrench})
+    for (int32_t language : support::AllLanguages())
         for (const Level& l : levels) {
             Fresh();
-            ParamSet(420, language);
+            ParamSet(ParamIdLanguage, static_cast<uint32_t>(language));
             ChargerSimulation.level = l.level;
             Charger(BatteryPresent | MainsPresent | l.status);
             ScreenTextClear();

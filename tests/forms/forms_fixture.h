@@ -2,8 +2,7 @@
 // parameter store built, a way to run a form under a key script, and what
 // the screen shows at the form's places.
 #pragma once
-#include "headless.h"
-#include "host.h"
+#include "support/support.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
@@ -33,15 +32,8 @@ struct FormsTest : ::testing::Test {
     // script and the settle time were over. POWER reaches the firmware as a
     // single key, not as the switch-off sequence.
     bool Play(const std::string& script, const std::function<void()>& body) {
-        std::string error;
-        config.script.clear();
-        EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
-        return HeadlessCall(
-            [&] {
-                RunState = RunStopping;
-                body();
-            },
-            config);
+        config.powerIsAKey = true;
+        return support::Play(config, script, body);
     }
 
     // FormRun under the script; -1 when the form was still open at the end.
@@ -51,20 +43,12 @@ struct FormsTest : ::testing::Test {
         return result;
     }
     int32_t PlayGeneralSettings(const std::string& script) {
-        return PlayForm(script, 403, ParamGroupRows(ParamFind(403)));
+        return PlayForm(script, ParamIdGeneralSettings, ParamGroupRows(ParamFind(ParamIdGeneralSettings)));
     }
 
     // The text drawn last at exactly (x, y), in UTF-8; empty when none.
-    static std::string TextAt(int32_t x, int32_t y) {
-        const ScreenTextEntry* e = EntryAt(x, y);
-        return e ? ScreenTextUtf8(*e) : std::string();
-    }
-    static const ScreenTextEntry* EntryAt(int32_t x, int32_t y) {
-        const ScreenTextEntry* found = nullptr;
-        for (size_t i = 0; i < ScreenTextCount(); ++i)
-            if (ScreenTextAt(i).x == x && ScreenTextAt(i).y == y) found = &ScreenTextAt(i);
-        return found;
-    }
+    static std::string TextAt(int32_t x, int32_t y) { return support::TextAt(x, y); }
+    static const ScreenTextEntry* EntryAt(int32_t x, int32_t y) { return support::EntryAt(x, y); }
     static std::string Title() {
         for (size_t i = 0; i < ScreenTextCount(); ++i)
             if (ScreenTextAt(i).y == 9) return ScreenTextUtf8(ScreenTextAt(i));

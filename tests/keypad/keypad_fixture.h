@@ -1,8 +1,7 @@
 // Shared set-up for the keypad tests: a fresh program run with a clear
 // screen, and a way to run a firmware call while a key script plays.
 #pragma once
-#include "headless.h"
-#include "host.h"
+#include "support/support.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
@@ -29,19 +28,10 @@ struct KeypadTest : ::testing::Test {
     // waiting once the script and the settle time are over.
     void RunWithKeys(const std::string& script, const std::function<void()>& body, uint32_t settleMs = 5000) {
         HeadlessConfig run = config;
-        std::string error;
-        ASSERT_TRUE(ParseScript(script, run.script, error)) << error;
         run.settleMs = settleMs;
-        EXPECT_TRUE(HeadlessCall(body, run)) << "still waiting after: " << script;
+        EXPECT_TRUE(support::Play(run, script, body)) << "still waiting after: " << script;
     }
 
     // The texts drawn in a box, in drawing order, joined by '|'.
-    static std::string TextsIn(int32_t x, int32_t y, int32_t w, int32_t h) {
-        std::string out;
-        for (size_t i = 0; i < ScreenTextCount(); ++i) {
-            const ScreenTextEntry& e = ScreenTextAt(i);
-            if (e.x >= x && e.y >= y && e.x < x + w && e.y < y + h) out += (out.empty() ? "" : "|") + e.bytes;
-        }
-        return out;
-    }
+    static std::string TextsIn(int32_t x, int32_t y, int32_t w, int32_t h) { return support::BytesIn(x, y, w, h); }
 };

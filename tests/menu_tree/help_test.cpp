@@ -1,6 +1,7 @@
 // The help menu, the typical-waveforms menu and their pages: every page in
 // every language with its heading and its picture in place, and the way back
 // through the menus.
+#include "support/support.h"
 #include "scenario.h"
 #include "../../firmware/display/pictures.h"
 #include "../../firmware/menus/menu_tree.h"
@@ -35,7 +36,7 @@ constexpr Topic Topics[] = {
     {398, 3409, "LOOSE CONTACT", 104},
     {361, 3402, "CAPACITANCE NETWORK", 101},
 };
-constexpr uint32_t AllLanguages[] = {OptLanguageEnglish, OptLanguageRussian, OptLanguageGerman, OptLanguageFrench};
+const std::vector<int32_t> AllLanguages = support::AllLanguages();
 
 struct Picture {
     uint32_t id;
@@ -77,12 +78,13 @@ bool Overlap(const ShownText& t, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 TEST(HelpPages, EveryPageRendersInEveryLanguageWithItsPictureInPlace) {
     std::vector<Picture> english[std::size(Topics)];
-    for (uint32_t language : AllLanguages) {
+    for (int32_t lang : AllLanguages) {
+        const uint32_t language = static_cast<uint32_t>(lang);
         HeadlessConfig config;
         config.settleMs = 0;
         HeadlessResetForNewRun(config);
         ParamsInit(false);
-        ParamSet(420, language);
+        ParamSet(ParamIdLanguage, language);
         ParamsInit(false);
         std::string error;
         ASSERT_TRUE(ParseScript("wait:100 ESC", config.script, error));

@@ -3,8 +3,7 @@
 // the depth of the menu chain. The last snap is added after the run, so it
 // is the screen the script left behind.
 #pragma once
-#include "headless.h"
-#include "host.h"
+#include "support/support.h"
 #include "../../firmware/params/param_ids.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
@@ -94,9 +93,7 @@ struct Scenario {
     }
 
     void Run(const std::string& script) {
-        std::string error;
-        config.script.clear();
-        ASSERT_TRUE(ParseScript(script, config.script, error)) << error;
+        if (!support::SetScript(config, script)) return;
         snaps.clear();
         config.onSnap = [this](uint32_t n) {
             snaps.push_back(TakeSnap());
@@ -134,8 +131,8 @@ inline std::string TextIn(uint32_t language, TextId id) {
             run += c;
             continue;
         }
-        utf8 += CodePageToUtf8(run, language - OptLanguageEnglish) + c;
+        utf8 += CodePageToUtf8(run, language - LanguageSlotBase) + c;
         run.clear();
     }
-    return utf8 + CodePageToUtf8(run, language - OptLanguageEnglish);
+    return utf8 + CodePageToUtf8(run, language - LanguageSlotBase);
 }

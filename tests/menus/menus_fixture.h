@@ -1,8 +1,7 @@
 // Fresh host and firmware state for each menu or box test, a way to run a
 // piece of firmware under a key script, and what the screen shows.
 #pragma once
-#include "headless.h"
-#include "host.h"
+#include "support/support.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/menus/menu_engine.h"
@@ -28,21 +27,10 @@ struct MenusTest : ::testing::Test {
     // single key; with switchOff, as switching off sends it (POWER, then
     // POWER/ESC pairs).
     bool PlayKeys(const std::string& script, const std::function<void()>& body, bool switchOff = false) {
-        std::string error;
-        config.script.clear();
-        EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
-        return HeadlessCall(
-            [&] {
-                if (!switchOff) RunState = RunStopping;
-                body();
-            },
-            config);
+        config.powerIsAKey = !switchOff;
+        return support::Play(config, script, body);
     }
 
-    static const ScreenTextEntry* FindOnScreen(const std::string& utf8) {
-        for (size_t i = 0; i < ScreenTextCount(); ++i)
-            if (ScreenTextUtf8(ScreenTextAt(i)) == utf8) return &ScreenTextAt(i);
-        return nullptr;
-    }
-    static bool OnScreen(const std::string& utf8) { return FindOnScreen(utf8) != nullptr; }
+    static const ScreenTextEntry* FindOnScreen(const std::string& utf8) { return support::Find(utf8); }
+    static bool OnScreen(const std::string& utf8) { return support::OnScreen(utf8); }
 };

@@ -5,8 +5,7 @@
 // read each one, so a script waits before it looks at the screen ("wait:..
 // snap"): a snap otherwise sees keys still queued.
 #pragma once
-#include "headless.h"
-#include "host.h"
+#include "support/support.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
@@ -37,10 +36,7 @@ struct TdrTest : ::testing::Test {
     // Runs body while the script plays; true when body returned before the
     // script and the settle time were over.
     bool Play(const std::string& script, const std::function<void()>& body) {
-        std::string error;
-        config.script.clear();
-        EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
-        return HeadlessCall(body, config);
+        return support::Play(config, script, body);
     }
 
     bool RunScreen(uint32_t mode, const std::string& script, bool recallFirst = false) {
@@ -55,21 +51,9 @@ struct TdrTest : ::testing::Test {
         ClearPlotArea();
     }
 
-    static const ScreenTextEntry* TextAt(int32_t x, int32_t y) {
-        const ScreenTextEntry* found = nullptr;
-        for (size_t i = 0; i < ScreenTextCount(); ++i)
-            if (ScreenTextAt(i).x == x && ScreenTextAt(i).y == y) found = &ScreenTextAt(i);
-        return found;
-    }
-    static std::string TextAtUtf8(int32_t x, int32_t y) {
-        const ScreenTextEntry* e = TextAt(x, y);
-        return e ? ScreenTextUtf8(*e) : std::string("<none>");
-    }
-    static bool OnScreen(const std::string& utf8) {
-        for (size_t i = 0; i < ScreenTextCount(); ++i)
-            if (ScreenTextUtf8(ScreenTextAt(i)) == utf8) return true;
-        return false;
-    }
+    static const ScreenTextEntry* TextAt(int32_t x, int32_t y) { return support::EntryAt(x, y); }
+    static std::string TextAtUtf8(int32_t x, int32_t y) { return support::TextAt(x, y, "<none>"); }
+    static bool OnScreen(const std::string& utf8) { return support::OnScreen(utf8); }
     // The texts of one row from x0 on, joined in drawing order.
     static std::string RowText(int32_t y, int32_t x0, int32_t x1) {
         std::string out;

@@ -2,6 +2,7 @@
 // language, and the ones printed on a single line fit the 128-byte line
 // buffer. The ids are collected by driving the screens in all four
 // languages, with scripted walks and with long fixed-seed random key runs.
+#include "support/support.h"
 #include "headless.h"
 #include "../../firmware/battery/charger.h"
 #include "../../firmware/display/text_table.h"
@@ -19,7 +20,8 @@ namespace {
 // Placeholder records and the blank lines of the battery screens.
 const std::set<TextId> EmptyByDefinition = {0, 33, 34, 193, 201, 239, 425};
 
-constexpr uint32_t Languages[] = {0x09, 0x19, 0x07, 0x0C};
+// Every language of the table, reached through its PC language.
+const std::vector<uint32_t> Languages = support::AllPcLanguages();
 
 void RunScript(uint32_t pcLanguage, const std::string& script) {
     HeadlessConfig config;
@@ -104,7 +106,7 @@ TEST(TextUsage, EveryTextTheScreensUseExistsInEveryLanguage) {
         if (!use) continue;
         ++used;
         if (EmptyByDefinition.count(id)) continue;
-        for (int32_t language : {422, 423, 424, 427}) {
+        for (int32_t language : support::AllLanguages()) {
             CurrentLanguage = &language;
             const char* text = TextPointer(id);
             EXPECT_NE(text[0], 0) << "text " << id << " is empty in language " << language;

@@ -10,6 +10,8 @@
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
 #include "../../firmware/display/text_table.h"
+#include "../../firmware/params/option_tables.h"
+#include "support/support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -19,11 +21,11 @@
 
 namespace {
 
-constexpr int32_t Selectable[] = {422, 423, 424, 427};
+const std::vector<int32_t> Selectable = support::AllLanguages();
 constexpr int32_t SoftKeyTop = 227;
 
 struct Layout : ::testing::Test {
-    int32_t language = 422;
+    int32_t language = int32_t(LanguageSlotBase);
     void SetUp() override {
         HeadlessResetForNewRun(HeadlessConfig{});
         InitDisplay();
@@ -121,10 +123,9 @@ TEST_F(Layout, TdrModeLineHoldsAResultName) {
     const uint32_t name = StringWidth("WWWWWWWWWWWWWWW");
     for (int32_t lang : Selectable) {
         language = lang;
-        for (TextId mode : {43, 108, 112, 113, 44, 109, 110, 111, 45, 46, 47}) {
-            const uint32_t shown = mode == 46 ? TextWidth(375) + TextWidth(379)
-                                   : mode == 110 ? TextWidth(375) + TextWidth(377)
-                                                 : TextWidth(mode);
+        for (const MeasuringModeRow& row : MeasuringModeTable) {
+            const TextId mode = row.option;
+            const uint32_t shown = row.titleSecond != 0 ? TextWidth(375) + TextWidth(row.titleSecond) : TextWidth(mode);
             const uint32_t width = TextWidth(42) + StringWidth(": ") + shown + StringWidth("  ") + TextWidth(380) +
                                    StringWidth(": ") + name;
             EXPECT_LE(5 + int32_t(width), 320) << "mode " << mode << " in " << lang;
@@ -138,7 +139,7 @@ TEST_F(Layout, StatusLineFitsFontZero) {
         language = lang;
         // "Batt:" at 225, then the level, up to the memory figure at 275 (or
         // no wider than the English, which the layout takes as given).
-        language = 422;
+        language = int32_t(LanguageSlotBase);
         const int32_t english = int32_t(TextWidth(512));
         language = lang;
         EXPECT_LE(int32_t(TextWidth(512) + StringWidth(">95%")), std::max(50, english + int32_t(StringWidth(">95%"))))
@@ -148,7 +149,7 @@ TEST_F(Layout, StatusLineFitsFontZero) {
         std::snprintf(line, sizeof line, format, 100L);
         EXPECT_LE(int32_t(StringWidth(line)), 45) << lang << ": " << line;
         // The Latin set of font 0 is not in Windows-1252 order above 127.
-        if (lang != 423) {
+        if (LanguageOfSlot(LanguageSlot()).codePage != CodePage::Cyrillic) {
             for (TextId id : {TextId(512), TextId(513)})
                 for (const char* p = TextPointer(id); *p; ++p) EXPECT_LT(uint8_t(*p), 128) << id << " in " << lang;
         }

@@ -1,5 +1,6 @@
 // The text table: lookup by id and language slot, the 2-byte copy of
 // GetText, and the rules every text of every language keeps.
+#include "support/support.h"
 #include "headless.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
@@ -12,8 +13,13 @@
 
 namespace {
 
-constexpr int32_t Languages[] = {422, 423, 424, 425, 426, 427};
-constexpr int32_t Selectable[] = {422, 423, 424, 427};
+// Every slot of the text table, and the languages of the language table.
+const std::vector<int32_t> Languages = [] {
+    std::vector<int32_t> all;
+    for (uint32_t slot = 0; slot < TextSlotCount; ++slot) all.push_back(int32_t(LanguageSlotBase + slot));
+    return all;
+}();
+const std::vector<int32_t> Selectable = support::AllLanguages();
 
 std::vector<TextId> AllIds() {
     std::vector<TextId> ids;
