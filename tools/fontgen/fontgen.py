@@ -52,9 +52,11 @@ Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
 """
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated  # noqa: E402
 import proofpng  # noqa: E402
 
 import accents
@@ -645,8 +647,16 @@ def proof(fonts):
     return canvas.png()
 
 
+# What the check test answers where the sources are not installed (ctest's
+# SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
 def main(argv):
-    check = "--check" in argv[1:]
+    if "--check" in argv[1:] and (shutil.which("pcf2bdf") is None or not os.path.isdir(bdf.FONT_DIR)):
+        print(f"fontgen: check skipped: pcf2bdf or the X fonts in {bdf.FONT_DIR} are not installed "
+              "(xfonts-base, pcf2bdf)")
+        return SKIPPED
     fonts = []
     try:
         for recipe in RECIPES:
@@ -657,20 +667,7 @@ def main(argv):
         print(f"fontgen: {e}", file=sys.stderr)
         return 1
     outputs = [(FONT_CPP, font_cpp(fonts).encode()), (PROOF_PNG, proof(fonts))]
-    stale = []
-    for path, data in outputs:
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-    if stale:
-        print("fontgen: stale, run tools/fontgen/fontgen.py: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return generated.emit("fontgen", outputs, argv)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ import sys
 sys.dont_write_bytecode = True   # keep the source tree free of caches
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated  # noqa: E402
 import proofpng  # noqa: E402
 
 import drawings
@@ -259,21 +260,11 @@ def main():
     built = build()
     outputs = [(PICTURES_CPP, pictures_cpp(built).encode()), (RAW_INC, raw_inc(built).encode()),
                (PROOF_PNG, proof_sheet(built))]
-    stale = []
-    for path, data in outputs:
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, ROOT))
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    if stale:
-        sys.exit("picgen: out of date: " + ", ".join(stale))
-    total = sum(len(p["image"]) for p in built)
-    print(f"picgen: {len(built)} pictures, {total} encoded bytes")
+    if generated.emit("picgen", outputs, sys.argv):
+        sys.exit(1)
+    if not check:
+        total = sum(len(p["image"]) for p in built)
+        print(f"picgen: {len(built)} pictures, {total} encoded bytes")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Generates the instrument's built-in demo trace, the one waveform every
 simulated acquisition is scaled from.
 
-    python3 tools/wavegen/wavegen.py [--out DIR] [--proof FILE.png]
+    python3 tools/wavegen/wavegen.py [--out DIR] [--proof FILE.png] [--check]
 
 writes DIR/demo_waveform.cpp (default firmware/tdr) and a proof plot of the
 trace (default tools/wavegen/demo_waveform_proof.png). Run it by hand after a
@@ -25,6 +25,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated  # noqa: E402
 import proofpng  # noqa: E402
 
 N = 1596
@@ -238,7 +239,7 @@ def check(wave):
     return negative
 
 
-def write_cpp(wave, path):
+def cpp_bytes(wave):
     lines = [
         "// The built-in demo trace, scaled by every simulated acquisition.",
         "// Written by tools/wavegen/wavegen.py (modelled trace, fixed seed); edit",
@@ -252,11 +253,10 @@ def write_cpp(wave, path):
         chunk = wave[k:k + per_line]
         lines.append("    " + ", ".join(f"{v:6d}" for v in chunk) + ",   // " + str(k))
     lines.append("});")
-    with open(path, "w", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
+    return ("\n".join(lines) + "\n").encode()
 
 
-def write_proof(wave, negative, path):
+def proof_bytes(wave, negative):
     """A plot of the whole trace (top) and of the reflection (bottom), with
     the zero line and the lift level dotted and the negatives marked."""
     width, height = N, 700
@@ -290,9 +290,7 @@ def write_proof(wave, negative, path):
 
     plot(10, 330, -16000, 16000, 0, N - 1, 1.0)
     plot(360, 330, -12500, 16000, 1080, 1595, (width - 1) / (1595 - 1080))
-    png = proofpng.png_bytes(width, height, img, proofpng.GREY)
-    with open(path, "wb") as f:
-        f.write(png)
+    return proofpng.png_bytes(width, height, img, proofpng.GREY)
 
 
 def main():
@@ -300,12 +298,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(root, "firmware", "tdr"))
     parser.add_argument("--proof", default=os.path.join(root, "tools", "wavegen", "demo_waveform_proof.png"))
+    parser.add_argument("--check", action="store_true", help="fail if a committed file is stale")
     args = parser.parse_args()
     wave = model()
     negative = check(wave)
-    write_cpp(wave, os.path.join(args.out, "demo_waveform.cpp"))
-    write_proof(wave, set(negative), args.proof)
-    print(f"wavegen: {N} samples, negatives after the lift at {negative}")
+    outputs = [(os.path.join(args.out, "demo_waveform.cpp"), cpp_bytes(wave)),
+               (args.proof, proof_bytes(wave, set(negative)))]
+    if generated.emit("wavegen", outputs, sys.argv):
+        sys.exit(1)
+    if not args.check:
+        print(f"wavegen: {N} samples, negatives after the lift at {negative}")
 
 
 if __name__ == "__main__":
