@@ -206,6 +206,12 @@ void SetStatusLineMode(uint32_t mode) {
 
 StatusLineFigures StatusFigures;
 
+void ClockResetForNewRun() {
+    ClockFields = {};
+    ClockSeconds = 0;
+    StatusLineMode = 0;
+}
+
 void DrawStatusLine() {
     if (StatusLineMode == 0) return;
     const uint32_t savedX = TextCursorX, savedY = TextCursorY, savedFont = CurrentFont;

@@ -55,6 +55,9 @@ int32_t EditDuration(int32_t x, int32_t y, uint32_t seconds);
 
 // 0: no status line (until power-on); 1: date-time, battery and memory.
 extern uint32_t StatusLineMode;
+// The work area and the status-line mode as at program start; the keypad's
+// reset runs it.
+void ClockResetForNewRun();
 void SetStatusLineMode(uint32_t mode);
 // Rows 0..8 in font 0; the text state is left as it was.
 void DrawStatusLine();

@@ -138,6 +138,24 @@ void PrintFixed(int32_t value, uint32_t decimals, int32_t lower, int32_t upper) 
     PrintF("%*.*f", static_cast<int>(FieldCells(lower, upper)), static_cast<int>(decimals), v);
 }
 
+DigitKeyResult ApplyDigitKey(DigitEntry& entry, KeyCode key, uint32_t maxDigits) {
+    if (key >= '0' && key <= '9') {
+        if (entry.digits >= maxDigits) return DigitKeyResult::Ignored;
+        entry.typed = true;
+        if (!(entry.value == 0 && key == '0')) {
+            entry.value = entry.value * 10 + static_cast<int32_t>(key - '0');
+            ++entry.digits;
+        }
+        return DigitKeyResult::Changed;
+    }
+    if (key == KeyDel) {
+        entry.value /= 10;
+        if (entry.digits > 0) --entry.digits;
+        return DigitKeyResult::Changed;
+    }
+    return DigitKeyResult::Other;
+}
+
 int32_t EditNumber(int32_t value, uint32_t decimals, int32_t lower, int32_t upper, int32_t x, int32_t y) {
     const int32_t cw = static_cast<int32_t>(CharWidth('0'));
     SetNumericMode(1);
@@ -149,16 +167,14 @@ int32_t EditNumber(int32_t value, uint32_t decimals, int32_t lower, int32_t uppe
     InvertRect(x, y, fieldWidth, FontHeight);
     SetInverseColours();
     int32_t sign = upper < 1 ? -1 : 1;
-    int32_t acc = 0;
-    uint32_t typed = 0;
-    bool entered = false;
+    DigitEntry entry{};
     // The field is blanked before each redraw: spaces may be narrower than
     // digits and would leave parts of the previous figures behind.
     auto redraw = [&] {
         FillRect(x, y, fieldWidth, FontHeight, BackgroundColour);
-        if (entered) {
+        if (entry.typed) {
             MoveTo(x, y);
-            PrintFixed(acc, decimals, lower, upper);
+            PrintFixed(entry.value, decimals, lower, upper);
         }
         FillRect(x, y, cw, FontHeight, BackgroundColour);   // the sign cell
         if (sign < 0) {
@@ -173,24 +189,18 @@ int32_t EditNumber(int32_t value, uint32_t decimals, int32_t lower, int32_t uppe
     for (;;) {
         BlinkCell(x + static_cast<int32_t>(cells - 1) * cw, y, cw);
         KeyCode key = GetKey();
-        if (key >= '0' && key <= '9') {
-            if (typed >= cells - 2) continue;   // surplus digits are ignored
-            entered = true;
-            if (!(acc == 0 && key == '0')) {
-                acc = acc * 10 + static_cast<int32_t>(key - '0');
-                ++typed;
-            }
+        if (key == KeyLeft) key = KeyDel;   // LEFT deletes in a field editor
+        const DigitKeyResult digit = ApplyDigitKey(entry, key, cells - 2);
+        if (digit == DigitKeyResult::Changed) {
             redraw();
-        } else if (key == KeyDel || key == KeyLeft) {
-            acc /= 10;
-            if (typed > 0) --typed;
-            redraw();
+        } else if (digit == DigitKeyResult::Ignored) {
+            continue;
         } else if (bothSigns && (key == SignToggleKey || key == KeyF3)) {
             sign = -sign;
             redraw();
         } else if (key == KeyEnter) {
-            result = acc * sign;
-            noValue = !entered;
+            result = entry.value * sign;
+            noValue = !entry.typed;
             break;
         } else if (key == KeyEsc) {
             result = value;

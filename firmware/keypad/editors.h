@@ -43,6 +43,18 @@ void PrintFixed(int32_t value, uint32_t decimals, int32_t lower, int32_t upper);
 // the key in F3's column that has no digit and no role in a number field.
 constexpr KeyCode SignToggleKey = KeyRcl;
 
+// The digits typed into a number entry field, shared by every number entry.
+struct DigitEntry {
+    int32_t value;     // the figure typed so far, without sign or decimal point
+    uint32_t digits;   // digits that count towards the limit (a leading 0 does not)
+    bool typed;        // a digit has been typed at all
+};
+enum class DigitKeyResult { Other, Ignored, Changed };
+// What a digit or DEL does to the entry: a digit past maxDigits is Ignored,
+// a leading 0 marks the entry typed and adds nothing, DEL drops the last
+// digit. Any other key is Other and changes nothing.
+DigitKeyResult ApplyDigitKey(DigitEntry& entry, KeyCode key, uint32_t maxDigits);
+
 // A signed fixed-point entry field that starts blank. Answers the typed
 // value clamped to lower..upper, NoValue when ENTER comes before any digit,
 // or the old value on ESC.

@@ -188,7 +188,5 @@ void KeypadResetForNewRun() {
     LastActivityTicks = 0;
     LastLightActivityTicks = 0;
     LastSeenRtcSeconds = 0;
-    ClockFields = {};
-    ClockSeconds = 0;
-    StatusLineMode = 0;
+    ClockResetForNewRun();
 }

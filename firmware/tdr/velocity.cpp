@@ -265,37 +265,25 @@ int32_t EnterKnownDistance(uint32_t decimals, int32_t x, int32_t y) {
     InvertRect(x, y, width, FontHeight);
     SetInverseColours();
 
-    int32_t value = 0;
-    int32_t digits = 0;
-    bool typed = false;
+    DigitEntry entry{};
     int32_t result = KnownDistanceNone;
     for (bool show = true;;) {
         if (show) {
             // Blanked first: the padding blanks are narrower than digits and
             // would leave parts of the previous figure behind.
             FillRect(x, y, width, FontHeight, BackgroundColour);
-            if (typed) {
+            if (entry.typed) {
                 GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-                PrintF("%*.*f", static_cast<int>(n), static_cast<int>(decimals), value / PowerOfTen(decimals));
+                PrintF("%*.*f", static_cast<int>(n), static_cast<int>(decimals), entry.value / PowerOfTen(decimals));
             }
         }
         BlinkUntilKey(x + (n - 1) * w + 1, y + 1, w - 1, FontHeight - 2);
         KeyCode key = GetKey();
-        show = true;
-        if (key >= '0' && key <= '9') {
-            if (digits >= n - 2) {
-                show = false;   // a sixth digit is ignored
-                continue;
-            }
-            typed = true;
-            if (value == 0 && key == '0') continue;
-            value = value * 10 + static_cast<int32_t>(key - '0');
-            ++digits;
-        } else if (key == KeyDel) {
-            value /= 10;
-            if (digits > 0) --digits;
-        } else if (key == KeyEnter) {
-            if (typed) result = value;
+        const DigitKeyResult digit = ApplyDigitKey(entry, key, static_cast<uint32_t>(n - 2));   // a sixth digit is ignored
+        show = digit == DigitKeyResult::Changed;
+        if (digit != DigitKeyResult::Other) continue;
+        if (key == KeyEnter) {
+            if (entry.typed) result = entry.value;
             break;
         } else if (key == KeyEsc) {
             break;
