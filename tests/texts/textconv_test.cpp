@@ -1,6 +1,7 @@
 // The converter stops the build on faulty sources and says where: the id,
 // the language and what is wrong. Each case is a small set of four source
 // files written to a scratch directory.
+#include "../../firmware/display/languages.h"
 #include <gtest/gtest.h>
 #include <array>
 #include <cstdio>
@@ -38,6 +39,14 @@ Conversion Convert(const Sources& s) {
     const std::array<std::pair<const char*, const std::string*>, 4> files{
         {{"en.txt", &s.en}, {"ru.txt", &s.ru}, {"de.txt", &s.de}, {"fr.txt", &s.fr}}};
     for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << *text;
+    // A language of the table these sources do not translate gets the
+    // English texts as its own (no '@' marks outside en.txt).
+    for (const LanguageRow& row : LanguageTable) {
+        if (fs::exists(dir / row.file)) continue;
+        std::string copy = s.en;
+        for (size_t at; (at = copy.find("@\t")) != std::string::npos;) copy.erase(at, 1);
+        std::ofstream(dir / row.file, std::ios::binary) << copy;
+    }
     fs::path out = dir / "text_data.cpp";
     std::string command = std::string(ZOLMAR_TEXTCONV_EXE) + " --texts " + dir.string() + " -o " + out.string() + " 2>&1";
     Conversion run{-1, {}, {}};

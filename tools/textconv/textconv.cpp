@@ -400,7 +400,7 @@ std::string CharLine(const std::string& s, size_t paddedLength) {
     return out;
 }
 
-std::string WriteOutput(const std::array<TextMap, 4>& texts) {
+std::string WriteOutput(const std::array<TextMap, Languages.size()>& texts) {
     Pool pool;
     pool.Add("");
     struct Range { const char* name; uint32_t first, count; };
