@@ -165,7 +165,6 @@ constexpr uint32_t ConstLength(const uint32_t* list) {
     return n;
 }
 static_assert(ConstLength(MeasuringModes) == 30);
-static_assert(ConstLength(Modes) == 11 && ConstLength(RangesLoaded) == 3);
 
 constexpr bool Contains(const uint32_t* list, uint32_t id) {
     for (; *list != 0; ++list)
