@@ -2,8 +2,9 @@
 // names a TextId and these functions fetch it in the CurrentLanguage.
 //
 // Three id ranges (0..712, 3000..3474, 6000..6062), six language slots
-// (slot = language TextId - 422; slots 3 and 4 are English). Strings are
-// Windows-1252 bytes, Windows-1251 in slot 1 (RUSSIAN).
+// (slot = language TextId - LanguageSlotBase; a slot no language of the
+// table fills is English). Strings are bytes in the code page the language
+// table gives the slot (languages.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

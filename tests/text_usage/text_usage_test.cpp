@@ -1,7 +1,7 @@
 // Every text the firmware really looks up exists in every selectable
 // language, and the ones printed on a single line fit the 128-byte line
-// buffer. The ids are collected by driving the screens in all four
-// languages, with scripted walks and with long fixed-seed random key runs.
+// buffer. The ids are collected by driving the screens in every language
+// of the language table, with scripted walks and with long fixed-seed random key runs.
 #include "support/support.h"
 #include "headless.h"
 #include "../../firmware/battery/charger.h"
