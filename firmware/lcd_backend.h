@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// The screen, for the firmware and every host.
+constexpr int32_t LcdWidth = 320;
+constexpr int32_t LcdHeight = 240;
+
 // rgb = red + 256 * green + 65536 * blue, for index 0..15.
 void LcdSetPaletteEntry(uint32_t index, uint32_t rgb);
 

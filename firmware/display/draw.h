@@ -7,9 +7,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "../lcd_backend.h"   // LcdWidth, LcdHeight
 
-constexpr int32_t LcdWidth = 320;
-constexpr int32_t LcdHeight = 240;
 constexpr uint32_t DottedFlag = 0x100;   // in the colour of line operations
 
 void SetPixel(int32_t x, int32_t y, uint32_t colour);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include "../../firmware/lcd_backend.h"
 
 struct KeyEventQueueRing {
     std::array<uint32_t, 256> slots;
@@ -53,8 +54,8 @@ void HostResetForNewRun();
 
 // The LcdSurface cells and their RGB mirror (0xffRRGGBB, row-major), kept by
 // the back-end operations of the second seam.
-extern std::array<uint32_t, 320 * 240> LcdCells;
-extern std::array<uint32_t, 320 * 240> LcdRgb;
+extern std::array<uint32_t, LcdWidth * LcdHeight> LcdCells;
+extern std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb;
 extern std::array<uint32_t, 16> LcdPaletteRgb;   // as red + 256 green + 65536 blue
 // Counts changes of the mirror, so a back-end can tell whether a pixel changed.
 extern uint64_t LcdChangeCount;

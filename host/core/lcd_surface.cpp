@@ -5,8 +5,8 @@
 #include <cstddef>
 #include "../../firmware/lcd_backend.h"
 
-std::array<uint32_t, 320 * 240> LcdCells{};
-std::array<uint32_t, 320 * 240> LcdRgb{};
+std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
+std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb{};
 std::array<uint32_t, 16> LcdPaletteRgb{};
 uint64_t LcdChangeCount = 0;
 
@@ -17,7 +17,7 @@ static uint32_t MirrorColour(uint32_t colour) {
 }
 
 static void Store(int32_t x, int32_t y, uint32_t colour) {
-    size_t i = static_cast<size_t>(y) * 320 + static_cast<size_t>(x);
+    size_t i = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
     uint32_t rgb = MirrorColour(colour);
     if (LcdCells[i] == colour && LcdRgb[i] == rgb) return;
     LcdCells[i] = colour;
@@ -38,24 +38,24 @@ void LcdSetPaletteEntry(uint32_t index, uint32_t rgb) {
 }
 
 void LcdWritePixel(int32_t x, int32_t y, uint32_t colour, int32_t page) {
-    if (page != 0 || x < 0 || x >= 320 || y < 0 || y >= 240 || colour > 15) return;
+    if (page != 0 || x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight || colour > 15) return;
     Store(x, y, colour);
 }
 
 uint32_t LcdReadPixel(int32_t x, int32_t y, int32_t page) {
-    if (page != 0 || x < 0 || x >= 320 || y < 0 || y >= 240) return 0;
-    return LcdCells[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)];
+    if (page != 0 || x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight) return 0;
+    return LcdCells[static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x)];
 }
 
 void LcdFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t page) {
     if (page != 0 || colour > 15) return;
-    if (x1 < 0 || x1 >= 320 || x2 < 0 || x2 >= 320 || y1 < 0 || y1 >= 240 || y2 < 0 || y2 >= 240) return;
+    if (x1 < 0 || x1 >= LcdWidth || x2 < 0 || x2 >= LcdWidth || y1 < 0 || y1 >= LcdHeight || y2 < 0 || y2 >= LcdHeight) return;
     for (int32_t x = x1; x <= x2; ++x)
         for (int32_t y = y1; y <= y2; ++y) Store(x, y, colour);
 }
 
 void LcdHorizontalRun(int32_t x1, int32_t y, int32_t x2, uint32_t colour, int32_t page) {
     if (page != 0 || colour > 15) return;
-    if (x1 < 0 || x1 >= 320 || x2 < 0 || x2 >= 320 || y < 0 || y >= 240) return;
+    if (x1 < 0 || x1 >= LcdWidth || x2 < 0 || x2 >= LcdWidth || y < 0 || y >= LcdHeight) return;
     for (int32_t x = x1; x <= x2; ++x) Store(x, y, colour);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include "../../firmware/lcd_backend.h"   // LcdWidth, LcdHeight
 
 class QAction;
 class QMenuBar;
@@ -36,8 +37,6 @@ constexpr int32_t CmdDisplay = 97;
 constexpr int32_t CmdAbout = 98;
 constexpr int32_t CmdExit = 99;
 
-constexpr int LcdWidth = 320;
-constexpr int LcdHeight = 240;
 constexpr int PanelWidth = 340;
 constexpr int PanelHeight = 500;
 

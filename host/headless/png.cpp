@@ -20,13 +20,13 @@ bool WriteLcdPng(const std::string& path, std::string& error) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, 320, 240, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, LcdWidth, LcdHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(320 * 3);
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            uint32_t v = ShownPage == 0 ? LcdRgb[static_cast<size_t>(y) * 320 + x] : 0;
+    std::vector<png_byte> row(LcdWidth * 3);
+    for (int y = 0; y < LcdHeight; ++y) {
+        for (int x = 0; x < LcdWidth; ++x) {
+            uint32_t v = ShownPage == 0 ? LcdRgb[static_cast<size_t>(y) * LcdWidth + x] : 0;
             row[x * 3 + 0] = static_cast<png_byte>((v >> 16) & 0xff);
             row[x * 3 + 1] = static_cast<png_byte>((v >> 8) & 0xff);
             row[x * 3 + 2] = static_cast<png_byte>(v & 0xff);
