@@ -1,5 +1,6 @@
 // The instrument's identity and the ABOUT screen: what it lists and where,
 // the calibration date of the last power-on, and the keys it answers.
+#include "support/support.h"
 #include "headless.h"
 #include "../../firmware/battery/charger.h"
 #include "../../firmware/display/draw.h"
@@ -44,10 +45,7 @@ struct About : ::testing::Test {
     }
 
     bool Script(const std::string& keys) {
-        std::string error;
-        config.script.clear();
-        EXPECT_TRUE(ParseScript(keys, config.script, error)) << error;
-        return error.empty();
+        return support::SetScript(config, keys);
     }
 
     // The ABOUT screen as the power-on sequence leaves the identity.

@@ -1,4 +1,5 @@
 // The keypad layer: key mapping, the automatic timers, soft keys, blinking.
+#include "support/support.h"
 #include "keypad_fixture.h"
 #include "../../firmware/display/text_table.h"
 #include "../../firmware/keypad/clock.h"
@@ -253,8 +254,7 @@ std::vector<std::string> CursorReadouts(const std::string& script) {
     std::vector<std::string> seen;
     HeadlessConfig config;
     config.clock = {2026, 12, 18, 10, 0, 0};
-    std::string error;
-    EXPECT_TRUE(ParseScript(script, config.script, error)) << error;
+    support::SetScript(config, script);
     config.onSnap = [&](uint32_t) {
         for (size_t i = 0; i < ScreenTextCount(); ++i) {
             const ScreenTextEntry& e = ScreenTextAt(i);

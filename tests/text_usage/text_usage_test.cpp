@@ -28,9 +28,7 @@ void RunScript(uint32_t pcLanguage, const std::string& script) {
     config.clock = {2026, 12, 18, 10, 0, 0};
     config.pcLanguage = pcLanguage;
     config.settleMs = 500;
-    std::string error;
-    ASSERT_TRUE(ParseScript(script, config.script, error)) << error;
-    HeadlessRun(config);
+    support::Run(config, script);
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -88,11 +86,9 @@ TEST(TextUsage, EveryTextTheScreensUseExistsInEveryLanguage) {
                 HeadlessConfig config;
                 config.pcLanguage = language;
                 config.settleMs = 500;
-                std::string error;
-                ParseScript(std::string("POWER wait:4000 ") + atPowerOn +
-                                " wait:3000 UP UP UP ENTER wait:1000 ENTER wait:1000 F3 wait:1000 "
-                                "DOWN ENTER wait:1000 F3 wait:1000 ESC wait:500 ESC ESC",
-                            config.script, error);
+                support::SetScript(config, std::string("POWER wait:4000 ") + atPowerOn +
+                                               " wait:3000 UP UP UP ENTER wait:1000 ENTER wait:1000 F3 wait:1000 "
+                                               "DOWN ENTER wait:1000 F3 wait:1000 ESC wait:500 ESC ESC");
                 HeadlessResetForNewRun(config);
                 ChargerSimulation.status = status;
                 HeadlessCall([] { RunLoop(); }, config);
