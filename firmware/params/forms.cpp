@@ -8,6 +8,7 @@
 #include "../keypad/editors.h"
 #include "../keypad/keypad.h"
 #include "../menus/boxes.h"
+#include "../menus/paged_list.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -443,63 +444,38 @@ int32_t ChoicePicker(int32_t index, int32_t x, int32_t y) {
     w += 1;
     if (shown < n) w += 8;   // room for the scroll marks
 
-    int32_t mark = std::max(IdListIndexOf(options, r->value), 0);   // within the window
-    int32_t first = 0;
-    if (mark >= shown) {
-        first = mark - shown + 1;
-        mark = shown - 1;
+    PagedList list = PagedListAt(x, top, w, FormRowPitch, shown);
+    list.cursor = std::max(IdListIndexOf(options, r->value), 0);
+    if (list.cursor >= shown) {
+        list.first = list.cursor - shown + 1;
+        list.cursor = shown - 1;
     }
-    auto invertMark = [&] { InvertRect(x, top + FormRowPitch * mark, w, FormRowPitch); };
     for (;;) {
         FillRect(x - 3, top - 3, w + 6, h + 6, 0);
         DrawFrame(x - 2, top - 2, w + 4, h + 4, 1);
         for (int32_t row = 0; row < shown; ++row) {
-            MoveTo(x, top + FormRowPitch * row);
-            if (TextIdExists(options[first + row])) PrintText(options[first + row]);
+            MoveTo(x, PagedListRowTop(list, row));
+            if (TextIdExists(options[list.first + row])) PrintText(options[list.first + row]);
         }
-        if (first > 0) {
+        const bool below = list.first + shown < n;
+        if (list.first > 0) {
             MoveTo(x + w - 7, top);
             PutChar(ArrowUp);
         }
-        if (first + shown < n) {
+        if (below) {
             MoveTo(x + w - 7, top + h - FormRowPitch);
             PutChar(ArrowDown);
         }
-        invertMark();
+        PagedListShowPage(list, shown, below ? list.first + shown : -1);
 
-        bool scrolled = false;
-        while (!scrolled) {
-            switch (GetKey()) {
-            case KeyEsc:
-                return static_cast<int32_t>(FormRedrawNeeded);
-            case KeyEnter:
-                r->value = options[first + mark];
+        for (bool scrolled = false; !scrolled;) {
+            KeyCode key = GetKey();
+            if (key == KeyEsc) return static_cast<int32_t>(FormRedrawNeeded);
+            if (key == KeyEnter) {
+                r->value = options[list.first + list.cursor];
                 return static_cast<int32_t>(FormRedrawNeeded | FormValueChanged);
-            case KeyDown:
-            case KeyDownLong:
-                if (mark < shown - 1) {
-                    invertMark();
-                    ++mark;
-                    invertMark();
-                } else if (first + shown < n) {
-                    ++first;
-                    scrolled = true;
-                }
-                break;
-            case KeyUp:
-            case KeyUpLong:
-                if (mark > 0) {
-                    invertMark();
-                    --mark;
-                    invertMark();
-                } else if (first > 0) {
-                    --first;
-                    scrolled = true;
-                }
-                break;
-            default:
-                break;
             }
+            scrolled = PagedListKey(list, key, false) == PagedListMove::Redraw;
         }
     }
 }
