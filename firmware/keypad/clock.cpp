@@ -18,6 +18,7 @@ constexpr uint32_t SecondsPerDay = 86400;
 constexpr uint32_t SecondsPerFourYears = 126230400;   // 1461 days
 constexpr TextId InvalidTimeText = 407;               // "** INVALID TIME ** "
 constexpr TextId BatteryLabelText = 512;              // "Batt:"
+constexpr TextId StatusLineMemoryText = 513;          // "Mem:%3ld%%"
 
 }  // namespace
 
@@ -226,8 +227,12 @@ void DrawStatusLine() {
         GotoXY(225, 0);
         PrintText(BatteryLabelText);
         if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
-        // The free result memory at (275, 0) follows once the result memory
-        // provides it.
+        if (StatusFigures.freeMemoryPercent != nullptr) {
+            GotoXY(275, 0);
+            char format[16];
+            GetText(format, sizeof format, StatusLineMemoryText);
+            PrintF(format, static_cast<long>(StatusFigures.freeMemoryPercent()));
+        }
     }
     SelectFont(savedFont);
     GotoXY(savedX, savedY);

@@ -64,6 +64,7 @@ void DrawStatusLine();
 // The figures of higher layers on the status line, installed from above
 // (InstallLayerHooks); a null entry shows nothing.
 struct StatusLineFigures {
-    void (*batteryLevel)();   // at the text cursor after "Batt:"
+    void (*batteryLevel)();          // at the text cursor after "Batt:"
+    int32_t (*freeMemoryPercent)();  // of the result memory, at x 275
 };
 extern StatusLineFigures StatusFigures;

@@ -8,6 +8,9 @@
 #include "../battery/battery.h"
 #include "../display/languages.h"
 #include "../identity/identity.h"
+#include "../memory/results_check.h"
+#include "../memory/setup_memory.h"
+#include "../memory/stored_browser.h"
 
 namespace {
 
@@ -45,6 +48,12 @@ constexpr ParamRecord FixedParam(ParamId id, int32_t def, int32_t lower, int32_t
                                  bool allowsNoValue = false) {
     return {id, 0, static_cast<uint32_t>(def), static_cast<uint32_t>(lower), static_cast<uint32_t>(upper), unit,
             Flags(ParamType::Fixed, A::Editable, decimals, allowsNoValue)};
+}
+
+// Marks a record as the instrument's (or a result's), not a setup's.
+constexpr ParamRecord KeptOnSetupLoad(ParamRecord r) {
+    r.flags |= ParamKeptOnSetupLoad;
+    return r;
 }
 
 // ---- lists (each ends with 0) ----
@@ -210,10 +219,10 @@ const std::array<ParamOperation, OpCount> ParamOperations = {
     ReturnArgument,        // SAVE, CANCEL, OK
     DoNothing,             // PC CONTROL, UPGRADE: nothing to do in the simulator
     LoadFactoryDefaults,
-    nullptr,               // TODO(stored-item browser): stored results
-    nullptr,               // TODO(stored-item browser): stored setups
-    nullptr,               // TODO(setup memory): save a setup
-    nullptr,               // TODO(demo results): the demo-results loader
+    StoredResultsOperation,
+    StoredSetupsOperation,
+    SaveSetupOperation,
+    LoadDemoResultsOperation,
     AboutOperation,
     SetCalibrationDateOperation,
     BatteryManagerOperation,
@@ -229,7 +238,7 @@ constexpr auto Descriptors = std::to_array<ParamRecord>({
     ActionRow(430, OpStoredSetups, 0, 479),                         // STORED SETUPS
     ActionButton(433, OpSaveSetup, 0),                              // Save setup
     ActionButton(32, OpNone, 0),                                    // Start
-    TextParam(438, A::Editable, 0),                                 // RESULT NAME
+    KeptOnSetupLoad(TextParam(438, A::Editable, 0)),                                 // RESULT NAME
     TextParam(439, A::Editable, 1),                                 // SETUP NAME
     ActionButton(464, OpReturnArgument, 0x1001),                    // SAVE
     ActionButton(465, OpReturnArgument, 1),                         // CANCEL
@@ -241,17 +250,17 @@ constexpr auto Descriptors = std::to_array<ParamRecord>({
     ActionRow(404, OpDoNothing, 0, 405),                            // UPGRADE
     ActionRow(551, OpAbout, 0, 552),                                // ABOUT
     ActionRow(559, OpSetCalibrationDate, 0),                        // SET CALIBRATION DATE
-    TextParam(408, A::Editable, 2, 482),                            // OPERATOR'S NAME
+    KeptOnSetupLoad(TextParam(408, A::Editable, 2, 482)),                            // OPERATOR'S NAME
     DateTimeParam(406, A::Editable, DateTimeKindClock, 0, 485),     // DATE-TIME
     DateTimeParam(428, A::Editable, DateTimeKindValue),             // TIME
     DateTimeParam(468, A::ReadOnly, DateTimeKindValue),             // START TIME
     DateTimeParam(469, A::ReadOnly, DateTimeKindDuration, 1000),    // DURATION
-    ChoiceParam(411, A::Editable, 415, ListAutoOffTime, 483),       // POWER OFF TIME: 15 min
-    ChoiceParam(412, A::Editable, 414, ListAutoOffTime, 484),       // LIGHT OFF TIME: 5 min
-    SwitchParam(409, true),                                         // KEY BEEP
-    SwitchParam(410, true),                                         // SAVE WARNING
-    SwitchParam(417, true),                                         // LOW BATT BEEP
-    ChoiceParam(420, A::Editable, LanguageTable[0].name, ListLanguage, 421),   // LANGUAGE: ENGLISH
+    KeptOnSetupLoad(ChoiceParam(411, A::Editable, 415, ListAutoOffTime, 483)),       // POWER OFF TIME: 15 min
+    KeptOnSetupLoad(ChoiceParam(412, A::Editable, 414, ListAutoOffTime, 484)),       // LIGHT OFF TIME: 5 min
+    KeptOnSetupLoad(SwitchParam(409, true)),                                         // KEY BEEP
+    KeptOnSetupLoad(SwitchParam(410, true)),                                         // SAVE WARNING
+    KeptOnSetupLoad(SwitchParam(417, true)),                                         // LOW BATT BEEP
+    KeptOnSetupLoad(ChoiceParam(420, A::Editable, LanguageTable[0].name, ListLanguage, 421)),  // LANGUAGE: ENGLISH
     ActionRow(435, OpBatteryManager, 0, 436),                       // BATTERY MANAGER
     NumberParam(571, A::Editable, 0, 0, 65535),                     // SERVICE FUNCTION
     ActionRow(572, OpNone, 0),                                      // START SERVICE FUNCTION
@@ -259,8 +268,8 @@ constexpr auto Descriptors = std::to_array<ParamRecord>({
     TextParam(545, A::ReadOnly, 4),                                 // Software version
     TextParam(546, A::Hidden, 5),                                   // Slave serial num
     TextParam(547, A::Hidden, 6),                                   // Slave SW version
-    ChoiceParam(3333, A::Editable, 0, ListSlaveType),               // SLAVE TYPE
-    ChoiceParam(3335, A::Editable, 0, ListActiveBridge),            // ACTIVE BRIDGE
+    KeptOnSetupLoad(ChoiceParam(3333, A::Editable, 0, ListSlaveType)),               // SLAVE TYPE
+    KeptOnSetupLoad(ChoiceParam(3335, A::Editable, 0, ListActiveBridge)),            // ACTIVE BRIDGE
     ChoiceParam(3, A::Editable, 0, ListMeasuringMode),              // MEASURING MODE
     GroupParam(33, A::Placeholder, ListNone, true),                 // blank soft-key slot
     GroupParam(34, A::Placeholder, ListNone, false),                // blank form row
@@ -269,7 +278,7 @@ constexpr auto Descriptors = std::to_array<ParamRecord>({
     ChoiceParam(48, A::Editable, 83, ListRange),                    // RANGE: 3200 m
     ChoiceParam(55, A::Editable, 56, ListPulse),                    // PULSE: 10 ns
     ChoiceParam(64, A::Editable, 65, ListGain),                     // GAIN: 0 dB
-    ChoiceParam(73, A::Editable, 0, ListPvUnit),                    // PV UNIT
+    KeptOnSetupLoad(ChoiceParam(73, A::Editable, 0, ListPvUnit)),                    // PV UNIT
     FixedParam(70, 667, 300, 999, 3, 0),                            // PVF
     FixedParam(117, 667, 300, 999, 1, 122),                         // VOP, %
     FixedParam(71, 2000, 900, 2999, 1, 74),                         // V, m/us
@@ -324,6 +333,21 @@ constexpr bool IdsUnique() {
 }
 static_assert(IdsUnique());
 
+constexpr size_t KeptOnSetupLoadCount = [] {
+    size_t n = 0;
+    for (const ParamRecord& r : Descriptors) n += ParamRecordKeptOnSetupLoad(r) ? 1 : 0;
+    return n;
+}();
+constexpr auto KeptOnSetupLoadIds = [] {
+    std::array<uint32_t, KeptOnSetupLoadCount + 1> ids{};
+    size_t n = 0;
+    for (const ParamRecord& r : Descriptors)
+        if (ParamRecordKeptOnSetupLoad(r)) ids[n++] = r.id;
+    return ids;
+}();
+
 }  // namespace
+
+const uint32_t* const ParamsKeptOnSetupLoad = KeptOnSetupLoadIds.data();
 
 const std::array<ParamRecord, ParamCount + 1> ParamDescriptorTable = Descriptors;

@@ -36,13 +36,18 @@ enum class ParamType : uint32_t {
 
 enum class ParamAccess : uint32_t { Hidden = 0, Placeholder = 1, ReadOnly = 2, Editable = 3 };
 
-// The flags field: bits 0..4 type, 5..6 access, 7..11 format, 12 allowsNoValue.
+// The flags field: bits 0..4 type, 5..6 access, 7..11 format, 12 allowsNoValue,
+// 13 keptOnSetupLoad.
 constexpr uint16_t ParamTypeMask = 0x1F;
 constexpr uint32_t ParamAccessShift = 5;
 constexpr uint16_t ParamAccessMask = 0x3 << ParamAccessShift;
 constexpr uint32_t ParamFormatShift = 7;
 constexpr uint16_t ParamFormatMask = 0x1F << ParamFormatShift;
 constexpr uint16_t ParamAllowsNoValue = 0x1000;
+// A setting of the instrument or of a result rather than of a measuring
+// setup (language, timers, operator's name...): loading a stored setup to
+// measure with, or to list it, leaves it as it is.
+constexpr uint16_t ParamKeptOnSetupLoad = 0x2000;
 
 // Format of Action and Group records: a soft-key button rather than a row.
 constexpr uint32_t ParamFormatButton = 4;
@@ -70,6 +75,7 @@ constexpr ParamAccess ParamRecordAccess(const ParamRecord& r) {
 }
 constexpr uint32_t ParamRecordFormat(const ParamRecord& r) { return (r.flags & ParamFormatMask) >> ParamFormatShift; }
 constexpr bool ParamRecordAllowsNoValue(const ParamRecord& r) { return (r.flags & ParamAllowsNoValue) != 0; }
+constexpr bool ParamRecordKeptOnSetupLoad(const ParamRecord& r) { return (r.flags & ParamKeptOnSetupLoad) != 0; }
 // The low half of a Fixed value (or of its limits) as a signed number.
 constexpr int32_t ParamFixedValue(uint32_t field) { return static_cast<int16_t>(field & 0xFFFF); }
 
@@ -149,6 +155,9 @@ enum ParamOperationIndex : uint32_t {
 extern const std::array<ParamOperation, OpCount> ParamOperations;
 
 // ---- the store ----
+
+// The ids of the records marked keptOnSetupLoad, as an IdList in table order.
+extern const uint32_t* const ParamsKeptOnSetupLoad;
 
 extern const std::array<ParamRecord, ParamCount + 1> ParamDescriptorTable;
 

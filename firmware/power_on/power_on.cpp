@@ -14,6 +14,7 @@
 #include "../identity/identity.h"
 #include "../keypad/clock.h"
 #include "../keypad/keypad.h"
+#include "../memory/memory.h"
 #include "../menus/menu_tree.h"
 #include "../params/params.h"
 
@@ -25,7 +26,7 @@ void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
 
 void InstallLayerHooks() {
     ScreenClearedHook = ResetBottomAndStatus;
-    StatusFigures = {BatteryLevelText};
+    StatusFigures = {BatteryLevelText, ResultFreePercent};
 }
 
 void ApplyPcLanguage() {
@@ -57,7 +58,14 @@ void FirmwarePowerOn() {
     LoadInstrumentIdentity();
     NoteActivity(3);
     SetCalibrationDateNow();
-    ParamsInit(false);
+    const bool firstStart = ParamsInit(false);
+    CheckSetupMemory();
+    if (firstStart) {
+        EmptySetups(false);
+        EmptyResults(false);
+        HardwareHook(HwPoint::PowerOnMemoriesEmptied);
+    }
+    RestoreScratch();
     ApplyPcLanguage();
     DelayMs(500);
     ClearScreen();
@@ -73,9 +81,11 @@ void FirmwarePowerOn() {
     ReadBatteryStatus();
     SetOutputBits(0x50, false);
     HardwareHook(HwPoint::PowerOnOutputsOff);
+    CheckResultsAtPowerOn();
     SetOutputBits(0x50, true);
     DelayMs(500);
     SetOutputBits(0x50, false);
+    LoadDemoResults();
     ClearScreen();
     ResetBottomAndStatus();
     SetStatusLineMode(1);

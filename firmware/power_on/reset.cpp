@@ -8,6 +8,7 @@
 #include "../identity/identity.h"
 #include "../keypad/keypad.h"
 #include "power_on.h"
+#include "../memory/memory.h"
 #include "../menus/menu_engine.h"
 #include "../params/params.h"
 #include "../tdr/tdr_screen.h"
@@ -20,6 +21,7 @@ void FirmwareResetForNewRun() {
     TextTableResetForNewRun();
     KeypadResetForNewRun();
     ParamsResetForNewRun();
+    MemoryResetForNewRun();
     MenuEngineResetForNewRun();
     TraceSourceResetForNewRun();
     TraceViewResetForNewRun();

@@ -391,8 +391,8 @@ TEST_F(ParamsTest, ActionsRunTheirOperation) {
         int32_t result;
     };
     // SAVE and OK close a form with the saved bit, CANCEL just closes;
-    // operations still to come, or none, run nothing.
-    const Run runs[] = {{464, 0x1001}, {465, 1}, {466, 0x1001}, {437, 0}, {404, 0}, {32, 0}, {429, 0}, {42, 0}};
+    // records without an operation run nothing.
+    const Run runs[] = {{464, 0x1001}, {465, 1}, {466, 0x1001}, {437, 0}, {404, 0}, {32, 0}, {572, 0}, {42, 0}};
     for (const Run& r : runs) EXPECT_EQ(ParamRunAction(ParamFind(r.id)), r.result) << r.id;
     ParamSet(464, 0xFFFFFF);   // a damaged operation reference runs nothing
     EXPECT_EQ(ParamRunAction(ParamFind(464)), 0);

@@ -1,0 +1,180 @@
+// Setup slots, the ScratchSlot and the interactive save.
+#include "setup_memory.h"
+#include "nv_store.h"
+#include "../display/draw.h"
+#include "../display/text.h"
+#include "../host_ops.h"
+#include "../keypad/keypad.h"
+#include "../menus/boxes.h"
+#include "../params/forms.h"
+#include "../params/param_ids.h"
+#include "../params/params.h"
+#include <cstring>
+
+int32_t SetupCount = 0;
+uint32_t ScratchMarker = 0;
+uint32_t SetupSlotWords = 0;
+
+namespace {
+
+constexpr TextId TextSaveSetup = 432;          // "SAVE SETUP"
+constexpr TextId TextReplaceSetup = 434;       // "A stored setup with the same SETUP NAME exists. Replace?"
+constexpr TextId TextDelete = 441;             // "DELETE"
+constexpr TextId TextEmpty = 442;              // "EMPTY"
+constexpr TextId TextDeleteSetup = 451;        // "The selected 'stored setup' will be lost. ..."
+constexpr TextId TextEmptySetups = 452;        // "All of the stored setups will be lost. ..."
+constexpr TextId TextSetupMemoryFull = 458;    // "SETUP MEMORY FULL"
+constexpr TextId TextDeleteSomeSetups = 459;   // "Some or all of the stored setups must be deleted ..."
+constexpr TextId TextSoftwareError = 584;      // "!!! Software error !!!"
+constexpr TextId TextParmemOverflow = 585;     // "Parmem overflow"
+
+constexpr uint32_t TextWords = ParamTextCapacity;   // capacity / 2 hold the bytes, the rest is reserved
+
+uint32_t SlotWordsOf(ParamType type) {
+    switch (type) {
+    case ParamType::Number:
+    case ParamType::Switch:
+    case ParamType::Choice:
+    case ParamType::Fixed: return 1;
+    case ParamType::DateTime: return 2;
+    case ParamType::Text: return TextWords;
+    default: return 0;
+    }
+}
+// Even a store of nothing but Text records fits: the overflow check below
+// guards a layout that cannot be built with these record types.
+static_assert(ParamCount * TextWords * (ScratchSlot + 1) <= SetupAreaWords);
+
+bool SlotValid(int32_t n) { return n >= 0 && n <= ScratchSlot; }
+
+bool Listed(const uint32_t* list, uint32_t id) { return IdListIndexOf(list, id) >= 0; }
+
+}  // namespace
+
+void ComputeSetupSlotWords() {
+    uint32_t words = 0;
+    for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) words += SlotWordsOf(ParamRecordType(ParamStore[i]));
+    SetupSlotWords = words;
+    if (words * (ScratchSlot + 1) <= SetupAreaWords) return;
+    SetupSlotWords = 0;   // nothing may write past the setup area
+    MessageBox(TextSoftwareError, TextParmemOverflow);
+    for (;;) IdleStep();   // the firmware stops here until the power goes
+}
+
+void CheckSetupMemory() {
+    ComputeSetupSlotWords();
+    if (SetupCount < 0 || SetupCount > SetupSlotCount) SetupCount = 0;
+}
+
+uint32_t SetupSlotAddress(int32_t n) { return SetupAreaStart + static_cast<uint32_t>(n) * SetupSlotWords; }
+
+void WriteSetup(int32_t n) {
+    if (!SlotValid(n)) return;
+    uint32_t p = SetupSlotAddress(n);
+    for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) {
+        const ParamRecord& r = ParamStore[i];
+        const ParamType type = ParamRecordType(r);
+        if (type == ParamType::Text) {
+            const char* text = ParamTextBufferAt(static_cast<int32_t>(i));
+            for (uint32_t b = 0; text && b < ParamTextCapacity; b += 2)
+                NvStore[p + b / 2] = static_cast<uint16_t>(static_cast<uint8_t>(text[b]) |
+                                                           static_cast<uint8_t>(text[b + 1]) << 8);
+        } else if (type == ParamType::DateTime) {
+            NvStore[p] = static_cast<uint16_t>(r.value);
+            NvStore[p + 1] = static_cast<uint16_t>(r.value >> 16);
+        } else if (SlotWordsOf(type) == 1) {
+            NvStore[p] = static_cast<uint16_t>(r.value);
+        }
+        p += SlotWordsOf(type);
+    }
+}
+
+void LoadSetup(int32_t n, const uint32_t* includeList, const uint32_t* excludeList) {
+    if (!SlotValid(n)) return;
+    uint32_t p = SetupSlotAddress(n);
+    for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) {
+        ParamRecord& r = ParamStore[i];
+        const ParamType type = ParamRecordType(r);
+        const uint32_t words = SlotWordsOf(type);
+        const bool take = (!includeList || Listed(includeList, r.id)) && !(excludeList && Listed(excludeList, r.id));
+        if (take && type == ParamType::Text) {
+            if (char* text = ParamTextBufferAt(static_cast<int32_t>(i))) {
+                for (uint32_t b = 0; b < ParamTextCapacity; b += 2) {
+                    text[b] = static_cast<char>(NvStore[p + b / 2] & 0xFF);
+                    text[b + 1] = static_cast<char>(NvStore[p + b / 2] >> 8);
+                }
+            }
+        } else if (take && type == ParamType::DateTime) {
+            r.value = NvStore[p] | uint32_t{NvStore[p + 1]} << 16;
+        } else if (take && words == 1) {
+            r.value = NvStore[p];   // a Fixed value gets its sign back from the validation
+        }
+        p += words;
+    }
+    ParamsInit(false);
+}
+
+void SaveScratch() {
+    WriteSetup(ScratchSlot);
+    ScratchMarker = ScratchMarkerSet;
+}
+
+void RestoreScratch() {
+    if (ScratchMarker != ScratchMarkerSet) return;
+    LoadSetup(ScratchSlot, nullptr, nullptr);
+    ScratchMarker = 0;
+}
+
+void SaveSetup() {
+    if (SetupCount >= SetupSlotCount) {
+        MessageBox(TextSetupMemoryFull, TextDeleteSomeSetups);
+        return;
+    }
+    ClearScreen();
+    GotoXY(160, 9);
+    PrintTextCentred(TextSaveSetup);
+    GotoXY(10, 30);
+    PrintText(ParamIdSetupName);
+    if ((ParamEditById(ParamIdSetupName, 170, 30, KeyEnter) & FormValueChanged) == 0) return;
+
+    SaveScratch();
+    char name[ParamTextCapacity] = {};
+    if (const char* text = ParamTextBuffer(ParamIdSetupName)) std::memcpy(name, text, sizeof name);
+    for (int32_t i = 0; i < SetupCount; ++i) {
+        LoadSetup(i, nullptr, nullptr);
+        const char* text = ParamTextBuffer(ParamIdSetupName);
+        if (!text || std::strncmp(text, name, sizeof name) != 0) continue;
+        if (!ConfirmBox(TextSaveSetup, TextReplaceSetup)) {
+            RestoreScratch();
+            return;
+        }
+        DeleteSetup(i, false);
+        break;
+    }
+    RestoreScratch();
+    ParamSet(ParamIdTime, GetRtcSeconds());
+    WriteSetup(SetupCount);
+    ++SetupCount;
+}
+
+int32_t SaveSetupOperation(uint32_t) {
+    SaveSetup();
+    return 0;
+}
+
+bool DeleteSetup(int32_t i, bool confirm) {
+    if (i < 0 || i >= SetupCount) return false;
+    if (confirm && !ConfirmBox(TextDelete, TextDeleteSetup)) return false;
+    if (i < SetupCount - 1)
+        NvMove(SetupSlotAddress(i), SetupSlotAddress(i + 1),
+               static_cast<int32_t>(static_cast<uint32_t>(SetupCount - i - 1) * SetupSlotWords));
+    --SetupCount;
+    return true;
+}
+
+bool EmptySetups(bool confirm) {
+    if (confirm && !ConfirmBox(TextEmpty, TextEmptySetups)) return false;
+    SetupCount = 0;
+    if (!confirm) ScratchMarker = 0;
+    return true;
+}
