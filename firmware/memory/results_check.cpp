@@ -59,7 +59,9 @@ void LoadDemoResultsFrom(const DemoResult* table) {
             if (ChunkTag(ChunkBuffer.data()) != TagNotCopied) AppendChunk(ChunkBuffer.data());
             p += length;
         }
-        SetResultState(ResultSaved);
+        // A record needs a chunk: a demo none of whose chunks was whole
+        // leaves its entry free.
+        SetResultState(entry.end > entry.start ? ResultSaved : ResultEmpty);
     }
     RestoreScratch();
 }
