@@ -35,6 +35,9 @@ constexpr int32_t RowsPerPage = 17;
 constexpr int32_t FirstRowTop = 35;
 constexpr int32_t RowPitch = 11;
 constexpr int32_t TitleX = 1, TitleY = 9, HeadingY = 20;
+// Three columns of names, options and date-times across 320 pixels need the
+// narrowest font; the title keeps the screen's.
+constexpr uint32_t ListFont = Font6x9;
 
 struct Browser {
     BrowseKind kind;
@@ -42,6 +45,7 @@ struct Browser {
     BrowseFilter filter;
     const BrowserColumn* columns;
     TextId title;
+    uint32_t font;   // the caller's, for the title and the soft keys
     PagedList list;
     std::array<int32_t, RowsPerPage> rowItem;
 };
@@ -73,26 +77,37 @@ bool Passes(const Browser& b, int32_t i) {
     return !b.filter || b.filter();
 }
 
+// The pixels a column may use: up to the next column, or the screen's edge.
+uint32_t ColumnWidth(const BrowserColumn* c) {
+    const uint32_t end = c[1].id != 0 ? c[1].x : static_cast<uint32_t>(LcdWidth);
+    return end > c->x ? end - c->x : 0;
+}
+
+// A text at (x, y), cut to the characters that fit the column: a long
+// translation must not run into the next column.
+void PrintInColumn(const BrowserColumn* c, TextId id, uint32_t y) {
+    if (!TextIdExists(id)) return;
+    char text[64];
+    GetText(text, sizeof text, id);
+    for (size_t n = std::strlen(text); n > 0 && StringWidth(text) > ColumnWidth(c);) text[--n] = 0;
+    GotoXY(c->x, y);
+    PutString(text);
+}
+
 void PrintColumns(const Browser& b, int32_t y) {
     for (const BrowserColumn* c = b.columns; c->id != 0; ++c) {
-        if (ParamTypeOf(c->id) == ParamType::Choice) {
-            GotoXY(c->x, static_cast<uint32_t>(y));
-            TextId value = ShortLabel(ParamGet(c->id));
-            if (TextIdExists(value)) PrintText(value);
-        } else {
-            ParamPrintValueById(c->id, c->x, static_cast<uint32_t>(y));
-        }
+        if (ParamTypeOf(c->id) == ParamType::Choice) PrintInColumn(c, ShortLabel(ParamGet(c->id)), static_cast<uint32_t>(y));
+        else ParamPrintValueById(c->id, c->x, static_cast<uint32_t>(y));
     }
 }
 
 void DrawPage(Browser& b) {
     ClearScreen();
+    SelectFont(b.font);
     GotoXY(TitleX, TitleY);
     PrintText(b.title);
-    for (const BrowserColumn* c = b.columns; c->id != 0; ++c) {
-        GotoXY(c->x, HeadingY);
-        PrintText(ShortLabel(c->id));
-    }
+    SelectFont(ListFont);
+    for (const BrowserColumn* c = b.columns; c->id != 0; ++c) PrintInColumn(c, ShortLabel(c->id), HeadingY);
     const int32_t n = ItemCount(b);
     int32_t count = 0;
     int32_t i = b.list.first;
@@ -103,6 +118,7 @@ void DrawPage(Browser& b) {
     }
     while (i < n && !Passes(b, i)) ++i;
     PagedListShowPage(b.list, count, i < n ? i : -1);
+    SelectFont(b.font);
 }
 
 void DrawSoftKeys(const Browser& b) {
@@ -162,7 +178,8 @@ const uint32_t* BrowseExcludeList() { return ParamsKeptOnSetupLoad; }
 
 int32_t StoredBrowser(BrowseKind kind, BrowseMode mode, BrowseFilter filter, const BrowserColumn* columns,
                       TextId titleId) {
-    Browser b{kind, mode, filter, columns, titleId, PagedListAt(0, FirstRowTop, LcdWidth, RowPitch, RowsPerPage), {}};
+    Browser b{kind, mode, filter, columns, titleId, CurrentFont,
+              PagedListAt(0, FirstRowTop, LcdWidth, RowPitch, RowsPerPage), {}};
     if (b.title == 0) b.title = kind == BrowseKind::Results ? TextStoredResults : TextStoredSetups;
     SaveScratch();
     DrawPage(b);
@@ -200,11 +217,14 @@ int32_t StoredBrowser(BrowseKind kind, BrowseMode mode, BrowseFilter filter, con
 
 namespace {
 
+// A name of 15 characters is at most 90 pixels wide in the list font, a
+// date-time 100: from x 220 its last digit still fits on the screen. The
+// mode gets the rest, room for the longest translation.
 constexpr BrowserColumn ResultColumns[] = {
-    {ParamIdResultName, 1}, {ParamIdMode, 140}, {ParamIdStartTime, 222}, {0, 0},
+    {ParamIdResultName, 1}, {ParamIdMode, 95}, {ParamIdStartTime, 220}, {0, 0},
 };
 constexpr BrowserColumn SetupColumns[] = {
-    {ParamIdSetupName, 1}, {ParamIdMode, 140}, {ParamIdTime, 222}, {0, 0},
+    {ParamIdSetupName, 1}, {ParamIdMode, 95}, {ParamIdTime, 220}, {0, 0},
 };
 
 }  // namespace

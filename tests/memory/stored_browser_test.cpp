@@ -192,6 +192,19 @@ TEST_F(Browser, AnUnnamedItemIsListedAsNoNameInTheCurrentLanguageAndLabelsAreSho
     EXPECT_EQ(ShortLabel(ParamIdMode), ParamIdMode);
 }
 
+TEST_F(Browser, AChoiceTooLongForItsColumnIsCutBeforeTheNextColumn) {
+    ParamSet(ParamIdLanguage, OptLanguageGerman);
+    AddResult("R", OptModeL1Continuous);
+    EXPECT_EQ(Browse(""), -1);   // MODE at x 140, START TIME at x 222
+    const std::string full = Text(OptModeL1Continuous);
+    const std::string shown = TextAt(140, 35);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), full.size());
+    EXPECT_EQ(full.compare(0, shown.size(), shown), 0) << shown;
+    SelectFont(Font6x9);
+    EXPECT_LE(StringWidth(shown.c_str()), 222u - 140u);
+}
+
 TEST_F(Browser, TheStoredSetupsRecordLoadsAPickedSetupButNotTheGeneralSettings) {
     ParamSet(ParamIdMode, OptModeXtalk);
     ParamSet(ParamIdLanguage, OptLanguageGerman);

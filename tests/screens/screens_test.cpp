@@ -13,6 +13,10 @@
 // before committing it.
 #include "headless.h"
 #include "png_io.h"
+#include "../../firmware/memory/memory.h"
+#include "../../firmware/params/param_ids.h"
+#include "../../firmware/params/params.h"
+#include <cstring>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +30,34 @@ struct Screen {
     const char* name;         // reference/NAME.png
     uint32_t pcLanguage;      // as the PC locale gives it
     const char* keys;
+    // Screens no menu leads to yet: after the keys, open runs as firmware
+    // code while openKeys play.
+    void (*open)() = nullptr;
+    const char* openKeys = "";
 };
+
+// Three stored results, one of them unnamed, listed by the browser.
+void OpenResultsBrowser() {
+    struct Stored {
+        const char* name;
+        uint32_t mode;
+    };
+    for (const Stored& s : {Stored{"PAIR 12", OptModeL1Continuous}, Stored{"", OptModeXtalk}, Stored{"CABLE A2Y", OptModeL1AndL2}}) {
+        char* name = ParamTextBuffer(ParamIdResultName);
+        std::strncpy(name, s.name, ParamTextCapacity - 1);
+        ParamSet(ParamIdMode, s.mode);
+        ParamsInit(false);
+        StartResult(false);
+        SetResultState(ResultSaved);
+    }
+    ParamSet(ParamIdMode, OptModeL1Continuous);
+    ParamRunAction(ParamFind(ParamIdStoredResults));
+}
+
+void OpenSaveSetup() {
+    ParamTextBuffer(ParamIdSetupName)[0] = 0;
+    SaveSetup();
+}
 
 // The main menu is up 1.1 s after POWER. UP from its first item wraps round
 // to the last: STATUS & OPTIONS (ABOUT), SETTINGS, BATTERY MANAGER, PC
@@ -40,6 +71,14 @@ constexpr Screen Screens[] = {
     {"help_short", 0x09, "POWER wait:2000 UP UP UP UP UP ENTER DOWN DOWN DOWN DOWN DOWN ENTER ENTER"},
     {"about", 0x09, "POWER wait:2000 UP ENTER"},
     {"battery_manager", 0x09, "POWER wait:2000 UP UP UP ENTER"},
+    {"stored_results_en", 0x09, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
+    {"stored_results_de", 0x07, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
+    {"stored_results_ru", 0x19, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
+    {"stored_results_fr", 0x0C, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
+    {"save_setup_en", 0x09, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
+    {"save_setup_de", 0x07, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
+    {"save_setup_ru", 0x19, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
+    {"save_setup_fr", 0x0C, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
 };
 
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
@@ -83,6 +122,11 @@ TEST_P(ReferenceScreen, MatchesTheReviewedPicture) {
     std::string error;
     ASSERT_TRUE(ParseScript(screen.keys, config.script, error)) << error;
     HeadlessRun(config);
+    if (screen.open) {
+        config.script.clear();
+        ASSERT_TRUE(ParseScript(screen.openKeys, config.script, error)) << error;
+        HeadlessCall(screen.open, config);
+    }
 
     if (UpdatingReferences()) {
         ASSERT_TRUE(WriteLcdPng(ReferencePath(screen), error)) << error;
