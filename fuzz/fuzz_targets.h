@@ -19,6 +19,13 @@ std::string KeyStreamFuzzOne(const uint8_t* data, size_t size);
 // A movie file played by the headless host, then the power-cycle check.
 std::string MovieFuzzOne(const uint8_t* data, size_t size);
 
+// Words for ApplyParamChunk; then every parameter holds a valid value.
+std::string ParamChunkFuzzOne(const uint8_t* data, size_t size);
+
+// A result directory and result area for the power-on check (layout in
+// results_check_fuzz.cpp); then the directory holds and stays as it is.
+std::string ResultsCheckFuzzOne(const uint8_t* data, size_t size);
+
 // In a libFuzzer build (ZOLMAR_LIBFUZZER) each target's file defines the
 // fuzzer's entry with this; elsewhere it is empty, so that one test binary
 // can hold every target.

@@ -97,3 +97,40 @@ write('movie', 'long_press_and_odd_codes', movie([(0, 2), (14, 40), (114, 48), (
 write('movie', 'power_while_on', movie([(0, 2), (15, 40), (0, 45), (0, 60), (0, 61), (12, 80)]))
 write('movie', 'ticks_going_back', movie([(0, 30), (14, 10), (12, 5), (8, 40)]))
 write('movie', 'short_last_record', movie([(0, 2), (14, 30)]) + [12, 40, 0])
+
+# ---- param_chunk: little-endian words of one ParamChunk (tag 110) ----
+def words(*ws):
+    return list(struct.pack('<%dH' % len(ws), *[w & 0xFFFF for w in ws]))
+
+
+TAG_PARAMS = 110
+RANGE, GAIN, NAME, START = 748, 760, 1, 2                  # stored codes
+write('param_chunk', 'range_and_gain', words(8, TAG_PARAMS, RANGE, 1, 904, GAIN, 1, 917))
+write('param_chunk', 'count_two_skipped', words(9, TAG_PARAMS, RANGE, 2, 904, 0, GAIN, 1, 917))
+write('param_chunk', 'count_below_minus_one', words(8, TAG_PARAMS, RANGE, 1, 904, GAIN, -2, 917))
+write('param_chunk', 'text_and_date', words(24, TAG_PARAMS, NAME, 16, 0xFFC4, 65, 66, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0, 0, 0, START, 2, 0x1234, 0x5678))
+write('param_chunk', 'count_past_the_end', words(6, TAG_PARAMS, NAME, 300, 65, 66))
+write('param_chunk', 'length_513', words(513, TAG_PARAMS, RANGE, 1, 904))
+
+
+# ---- results_check: entry count, 7-byte entries, then the result area's words ----
+def entry(state, start, end):
+    return [state] + list(struct.pack('<I', start)[:3]) + list(struct.pack('<I', end)[:3])
+
+
+def record(*lengths):   # chunks of the given lengths, a ParamChunk first
+    out = []
+    for i, n in enumerate(lengths):
+        out += [n, TAG_PARAMS if i == 0 else 18] + [0] * (n - 2)
+    return out
+
+
+three = record(10, 6) + record(4) + record(8, 2)
+write('results_check', 'three_saved', [3] + entry(1, 0, 16) + entry(1, 16, 20) + entry(1, 20, 30) + words(*three))
+write('results_check', 'interrupted_middle', [3] + entry(1, 0, 16) + entry(3, 16, 20) + entry(3, 20, 30) +
+      words(*three))
+write('results_check', 'unsaved_middle', [3] + entry(1, 0, 16) + entry(2, 16, 20) + entry(1, 20, 30) + words(*three))
+write('results_check', 'first_not_at_start', [2] + entry(1, 1, 17) + entry(1, 17, 21) + words(0, *three))
+write('results_check', 'chunk_length_one', [2] + entry(1, 0, 16) + entry(1, 16, 20) + words(*(record(10, 6) + [1, 18, 0, 0])))
+write('results_check', 'end_past_the_store', [2] + entry(1, 0, 16) + entry(1, 16, 0x30001) + words(*three))
