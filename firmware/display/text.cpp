@@ -81,6 +81,37 @@ void DrawString(const char* bytes, size_t length) {
     ScreenTextNoteString(x, y, width, ActiveFont().height, bytes, drawn);
 }
 
+bool DigitsShareWidth() {
+    const FontData& font = ActiveFont();
+    for (uint8_t d = '1'; d <= '9'; ++d)
+        if (font.latinWidths[d] != font.latinWidths['0']) return false;
+    return true;
+}
+
+// Blank columns in the background colour, clipped at the screen's right edge.
+void DrawBlank(uint32_t w) {
+    for (uint32_t c = 0; c < w && TextCursorX < uint32_t(LcdWidth); ++c, ++TextCursorX)
+        for (int32_t r = 0; r < ActiveFont().height; ++r)
+            SetPixel(int32_t(TextCursorX), int32_t(TextCursorY) + r, BackgroundColour);
+}
+
+// One character in a digit cell (a wider glyph keeps its width); answers the
+// width painted, 0 if dropped as DrawGlyph drops it.
+uint32_t DrawFigure(uint8_t code, uint32_t cell) {
+    const uint32_t w = CharWidth(code);
+    if (w >= cell) return DrawGlyph(code);
+    if (uint64_t(TextCursorX) + cell > uint64_t(LcdWidth)) {
+        TextCursorX = LcdWidth;
+        return 0;
+    }
+    if (uint64_t(TextCursorY) + ActiveFont().height > uint64_t(LcdHeight)) return 0;
+    const uint32_t left = (cell - w) / 2;
+    DrawBlank(left);
+    DrawGlyph(code);
+    DrawBlank(cell - w - left);
+    return cell;
+}
+
 bool RunEntryIsLast() {
     if (ScreenTextCount() == 0) return false;
     const ScreenTextEntry& e = ScreenTextAt(ScreenTextCount() - 1);
@@ -166,6 +197,39 @@ int PrintF(const char* format, ...) {
     const size_t length = std::strlen(buffer);
     DrawString(buffer, length);
     return int(length);
+}
+
+void PutFigures(const char* text) {
+    if (!DigitsShareWidth()) {
+        PutString(text);
+        return;
+    }
+    Run.open = false;
+    const auto x = int32_t(TextCursorX);
+    const auto y = int32_t(TextCursorY);
+    const uint32_t cell = CharWidth('0');
+    const size_t length = std::strlen(text);
+    int32_t width = 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const uint32_t w = DrawFigure(uint8_t(text[i]), cell);
+        if (w != 0 && drawn == i) {
+            width += int32_t(w);
+            ++drawn;
+        }
+    }
+    ScreenTextNoteString(x, y, width, ActiveFont().height, text, drawn);
+}
+
+int PrintFiguresF(const char* format, ...) {
+    char buffer[128];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return 0;
+    PutFigures(buffer);
+    return int(std::strlen(buffer));
 }
 
 void TextResetForNewRun() {

@@ -37,6 +37,12 @@ constexpr size_t PrintBufferSize = 128;
 // Formats into the print buffer (cut at 127 bytes, never past the buffer)
 // and draws it. Returns the number of bytes drawn.
 int PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Figures: every character in one digit cell, its glyph centred in it, so
+// that padded numbers end at one x and the editors' digit cells meet the
+// printed digits; words keep their proportional spaces and punctuation. A
+// font whose digits differ in width (font 0's narrow 1) prints as PutString.
+void PutFigures(const char* text);
+int PrintFiguresF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Resets the text state as at program start.
 void TextResetForNewRun();

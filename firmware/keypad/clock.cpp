@@ -85,14 +85,14 @@ void SetClockFromPc() {
 void PrintDateTime(uint32_t seconds) {
     SecondsToDate(seconds);
     const ClockFieldSet& f = ClockFields;
-    PrintF("%02d/%02d/%04d-%02d:%02d:%02d", static_cast<int>(f.day), static_cast<int>(f.month), static_cast<int>(f.year),
+    PrintFiguresF("%02d/%02d/%04d-%02d:%02d:%02d", static_cast<int>(f.day), static_cast<int>(f.month), static_cast<int>(f.year),
            static_cast<int>(f.hour), static_cast<int>(f.minute), static_cast<int>(f.second));
 }
 
 void PrintDuration(uint32_t seconds) {
     SecondsToDate(seconds);
     const ClockFieldSet& f = ClockFields;
-    PrintF("%2d-%02d:%02d:%02d", static_cast<int>(seconds / SecondsPerDay), static_cast<int>(f.hour),
+    PrintFiguresF("%2d-%02d:%02d:%02d", static_cast<int>(seconds / SecondsPerDay), static_cast<int>(f.hour),
            static_cast<int>(f.minute), static_cast<int>(f.second));
 }
 
@@ -104,7 +104,7 @@ int32_t EditDigits(int32_t x, int32_t y, uint32_t n) {
     SetNumericMode(1);
     InvertRect(x, y, width, FontHeight);
     SetInverseColours();
-    // Blank in the inverted colours; spaces may be narrower than digits.
+    // Blank in the inverted colours: the digits typed replace the old value.
     FillRect(x, y, width, FontHeight, BackgroundColour);
     uint32_t k = 0;
     int32_t value = 0;
@@ -145,7 +145,7 @@ bool EditFields(int32_t x, int32_t y, const DigitField (&fields)[N], uint32_t (&
         if (got == EditCancelled) return false;
         if (got == EditKeep) {
             GotoXY(static_cast<uint32_t>(fx), static_cast<uint32_t>(y));
-            PrintF(fields[i].keepFormat, static_cast<int>(values[i]));
+            PrintFiguresF(fields[i].keepFormat, static_cast<int>(values[i]));
         } else {
             values[i] = static_cast<uint32_t>(got);
         }

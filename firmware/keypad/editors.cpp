@@ -135,7 +135,7 @@ void PrintFixed(int32_t value, uint32_t decimals, int32_t lower, int32_t upper) 
     if (decimals == 1) v = value / 10.0;
     else if (decimals == 2) v = value / 100.0;
     else if (decimals == 3) v = value / 1000.0;
-    PrintF("%*.*f", static_cast<int>(FieldCells(lower, upper)), static_cast<int>(decimals), v);
+    PrintFiguresF("%*.*f", static_cast<int>(FieldCells(lower, upper)), static_cast<int>(decimals), v);
 }
 
 DigitKeyResult ApplyDigitKey(DigitEntry& entry, KeyCode key, uint32_t maxDigits) {
@@ -168,8 +168,8 @@ int32_t EditNumber(int32_t value, uint32_t decimals, int32_t lower, int32_t uppe
     SetInverseColours();
     int32_t sign = upper < 1 ? -1 : 1;
     DigitEntry entry{};
-    // The field is blanked before each redraw: spaces may be narrower than
-    // digits and would leave parts of the previous figures behind.
+    // The field is blanked before each redraw: with nothing entered no figure
+    // covers the previous one.
     auto redraw = [&] {
         FillRect(x, y, fieldWidth, FontHeight, BackgroundColour);
         if (entry.typed) {

@@ -114,7 +114,7 @@ int DistanceDecimals() {
 
 // padded: right-aligned in five characters, as the right-hand figures are.
 void PrintMetres(bool padded, int decimals, float metres) {
-    if (padded) PrintF("%5.*f", decimals, static_cast<double>(metres));
+    if (padded) PrintFiguresF("%5.*f", decimals, static_cast<double>(metres));
     else PrintF("%.*f", decimals, static_cast<double>(metres));
     PutChar(ThinBlank);
     PrintText(TextMetres);

@@ -239,9 +239,12 @@ void RunDistanceCalculation(bool useMarker) {
         const uint32_t decimals = hi < 100 ? 2 : hi < 1000 ? 1 : 0;
 
         GotoXY(150, 210);
-        PrintF("%7.*f ", static_cast<int>(decimals), lo);
+        PrintFiguresF("%7.*f", static_cast<int>(decimals), lo);
+        PutString(" ");
         PrintText(307);   // "to"
-        PrintF(" %7.*f ", static_cast<int>(decimals), hi);
+        PutString(" ");
+        PrintFiguresF("%7.*f", static_cast<int>(decimals), hi);
+        PutString(" ");
         PrintText(514);   // "m"
 
         int32_t typed = EnterKnownDistance(decimals, 200, 190);
@@ -269,12 +272,11 @@ int32_t EnterKnownDistance(uint32_t decimals, int32_t x, int32_t y) {
     int32_t result = KnownDistanceNone;
     for (bool show = true;;) {
         if (show) {
-            // Blanked first: the padding blanks are narrower than digits and
-            // would leave parts of the previous figure behind.
+            // Blanked first: a shorter figure leaves the field's last column.
             FillRect(x, y, width, FontHeight, BackgroundColour);
             if (entry.typed) {
                 GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-                PrintF("%*.*f", static_cast<int>(n), static_cast<int>(decimals), entry.value / PowerOfTen(decimals));
+                PrintFiguresF("%*.*f", static_cast<int>(n), static_cast<int>(decimals), entry.value / PowerOfTen(decimals));
             }
         }
         BlinkUntilKey(x + (n - 1) * w + 1, y + 1, w - 1, FontHeight - 2);

@@ -151,6 +151,93 @@ TEST_F(FontsTest, AccentsSitAboveTheirCapitalsAndDescendersBelowTheBaseline) {
         }
 }
 
+TEST_F(FontsTest, Font2MarksStandClearOfTheirCapitals) {
+    // A blank row between the mark and the letter, and the letter's top row
+    // as the plain capital has it (E keeps its whole top arm).
+    struct Case {
+        bool cyrillic;
+        uint8_t code;
+        uint8_t plain;
+    };
+    const std::vector<Case> cases = {
+        {false, 192, 'A'}, {false, 194, 'A'}, {false, 196, 'A'}, {false, 200, 'E'}, {false, 201, 'E'},
+        {false, 202, 'E'}, {false, 203, 'E'}, {false, 206, 'I'}, {false, 207, 'I'}, {false, 209, 'N'},
+        {false, 212, 'O'}, {false, 214, 'O'}, {false, 217, 'U'}, {false, 219, 'U'}, {false, 220, 'U'},
+        {false, 221, 'Y'}, {true, 201, 201},   // short I over the Cyrillic I (Latin code 201 is É)
+    };
+    for (const Case& c : cases) {
+        const GlyphRef g = c.cyrillic ? CyrillicGlyph(Font9x11, c.code) : LatinGlyph(Font9x11, c.code);
+        const GlyphRef plain = c.cyrillic ? CyrillicGlyph(Font9x11, 200) : LatinGlyph(Font9x11, c.plain);
+        const auto ink = InkRows(Font9x11, g);
+        ASSERT_EQ(ink.first, 0) << int(c.code);
+        EXPECT_EQ(g.rows[1], 0) << "no blank row under the mark of " << int(c.code);
+        EXPECT_EQ(g.rows[2], plain.rows[InkRows(Font9x11, plain).first]) << "top row of " << int(c.code);
+        EXPECT_EQ(ink.second, InkRows(Font9x11, plain).second) << int(c.code);
+    }
+}
+
+TEST_F(FontsTest, PeriodAndColonAreDotsAndTheAmpersandHasCapitalHeight) {
+    for (uint32_t font : {Font9x10, Font9x11}) {
+        for (uint8_t code : {uint8_t('.'), uint8_t(':')}) {
+            const GlyphRef g = LatinGlyph(font, code);
+            for (int r = 0; r < Fonts[font].height; ++r)
+                if (g.rows[r]) {
+                    EXPECT_EQ(__builtin_popcount(g.rows[r]), 2) << "font " << font << " code " << code << " row " << r;
+                    EXPECT_EQ(g.rows[r], g.rows[r - 1] | g.rows[r + 1]) << "2 x 2 dots: font " << font << " row " << r;
+                }
+        }
+        EXPECT_EQ(InkRows(font, LatinGlyph(font, '&')), InkRows(font, LatinGlyph(font, 'H'))) << "font " << font;
+    }
+}
+
+TEST_F(FontsTest, FiguresKeepToTheDigitCells) {
+    // Padded numbers end at one x and a date-time's separators take a digit
+    // cell each, in every font whose digits share a width; the record holds
+    // the characters as printed.
+    const std::vector<std::string> numbers = {" 100.0", "  66.7", " -12.5", "1000.0"};
+    for (uint32_t font : {Font9x10, Font9x11, Font14x16}) {
+        SelectFont(font);
+        const uint32_t cell = CharWidth('0');
+        for (const std::string& n : numbers) {
+            ScreenTextClear();
+            GotoXY(30, 100);
+            PutFigures(n.c_str());
+            EXPECT_EQ(TextCursorX, 30 + 6 * cell) << "font " << font << " \"" << n << '"';
+            ASSERT_EQ(ScreenTextCount(), 1u);
+            EXPECT_EQ(ScreenTextAt(0).bytes, n);
+            EXPECT_EQ(ScreenTextAt(0).w, int32_t(6 * cell));
+        }
+        GotoXY(0, 150);
+        EXPECT_EQ(PrintFiguresF("%02d/%02d/%04d-%02d:%02d:%02d", 29, 2, 2024, 11, 12, 13), 19);
+        EXPECT_EQ(TextCursorX, 19 * cell) << "font " << font;
+    }
+    // A narrow glyph sits in the middle of its cell, the rest of the cell blank.
+    SelectFont(Font9x11);
+    FillRect(0, 0, 320, 240, 1);
+    GotoXY(50, 20);
+    PutFigures(".");
+    const uint32_t dot = CharWidth('.'), cell = CharWidth('0');
+    const int left = int(cell - dot) / 2;
+    EXPECT_TRUE(GlyphPaintedAt(Font9x11, LatinGlyph(Font9x11, '.'), 50 + left, 20, 1, 0));
+    for (int r = 0; r < 11; ++r) {
+        for (int c = 0; c < left; ++c) EXPECT_EQ(GetPixel(50 + c, 20 + r), 0u);
+        for (int c = left + int(dot); c < int(cell); ++c) EXPECT_EQ(GetPixel(50 + c, 20 + r), 0u);
+    }
+    // Font 0's digits differ (its narrow 1): printed as they stand.
+    SelectFont(Font6x9);
+    GotoXY(0, 200);
+    PutFigures("11:05");
+    EXPECT_EQ(TextCursorX, StringWidth("11:05"));
+    // A figure past the right edge parks the cursor there and is dropped.
+    SelectFont(Font9x11);
+    ScreenTextClear();
+    GotoXY(320 - cell - 1, 60);
+    PutFigures("1 2");
+    EXPECT_EQ(TextCursorX, 320u);
+    ASSERT_EQ(ScreenTextCount(), 1u);
+    EXPECT_EQ(ScreenTextAt(0).bytes, "1");
+}
+
 TEST_F(FontsTest, PutCharPaintsTheWholeCellAndAdvances) {
     for (uint32_t font = 0; font < FontCount; ++font) {
         FillRect(0, 0, 320, 240, 0);

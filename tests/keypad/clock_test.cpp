@@ -150,6 +150,39 @@ TEST_F(Clock, DateTimeFieldsCompleteByDigitsKeepOnEnterAndValidate) {
     }
 }
 
+// The fields sit on the printed value: what the editor leaves on the screen,
+// typed digits and kept fields alike, is the value as it is printed.
+TEST_F(Clock, FieldsLeaveTheValueAsItIsPrinted) {
+    struct Case {
+        bool duration;
+        const char* script;
+    };
+    const uint32_t old = 15 * 86400 + 10 * 3600 + 20 * 60 + 30;
+    for (const Case& c : {Case{false, "29 02 2024 11 12 13"}, Case{false, "ENTER ENTER ENTER ENTER ENTER ENTER"},
+                          Case{false, "07 ENTER ENTER 09 ENTER 45"}, Case{true, "ENTER ENTER ENTER ENTER"},
+                          Case{true, "15 06 07 08"}}) {
+        for (uint32_t font : {Font9x10, Font9x11, Font14x16}) {
+            Reset();
+            SelectFont(font);
+            int64_t answer = -1;
+            RunWithKeys(c.script, [&] {
+                GotoXY(30, 100);
+                if (c.duration) PrintDuration(old);
+                else PrintDateTime(old);
+                answer = c.duration ? EditDuration(30, 100, old) : EditDateTime(30, 100, old);
+            });
+            ASSERT_GE(answer, 0) << c.script;
+            std::vector<uint32_t> edited(LcdCells.begin() + 100 * 320, LcdCells.begin() + (100 + FontHeight) * 320);
+            FillRect(0, 100, 320, FontHeight, 0);
+            GotoXY(30, 100);
+            if (c.duration) PrintDuration(uint32_t(answer));
+            else PrintDateTime(uint32_t(answer));
+            EXPECT_EQ(edited, std::vector<uint32_t>(LcdCells.begin() + 100 * 320, LcdCells.begin() + (100 + FontHeight) * 320))
+                << "font " << font << ": " << c.script;
+        }
+    }
+}
+
 TEST_F(Clock, EscInTheMonthFieldLeavesTheRemainingKeysUnread) {
     int64_t answer = 0;
     std::vector<KeyCode> after;

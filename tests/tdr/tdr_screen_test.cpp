@@ -59,11 +59,11 @@ struct WithMemory : TdrTest {
 TEST_F(TdrScreenTest, FullDrawingPutsEverySettingInItsPlace) {
     ASSERT_TRUE(RunScreen(OptModeL1Continuous, "wait:500 ESC"));
     EXPECT_EQ(RowText(9, 0, LcdWidth), "MODE: L1 CONTINUOUS");
-    const ScreenTextEntry* range = TextAt(88, 177);
+    const ScreenTextEntry* range = TextAt(89, 177);   // its colon is 3 pixels wide
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(ScreenTextUtf8(*range), "RANGE:");
     EXPECT_EQ(range->x + range->w, 127);
-    const ScreenTextEntry* smooth = TextAt(90, 201);
+    const ScreenTextEntry* smooth = TextAt(91, 201);
     ASSERT_NE(smooth, nullptr);
     EXPECT_EQ(smooth->x + smooth->w, 135);
     EXPECT_EQ(TextAtUtf8(135, 177), "3200 m");

@@ -6,14 +6,16 @@ capitals fill rows 0..8 of its 11 rows, and the squeezed 7x13 capitals kept
 only 7 of their 9 rows under a 2-row mark, so that the E of "RÉGLAGES" read as
 a small capital; font 3's kept 8 of 10, and font 1's U with circumflex 5 of 7.
 
-Here such a capital is its plain capital and the mark above it, the letter
-shortened by one row where the mark needs the room: font 2's marks are drawn
-below, letter by letter, for the one row left above the letter (E and U lend
-the mark part of their top row); fonts 1 and 3 take the source's mark. Which row goes is a designer's choice put as a rule:
-a row of the uppermost run of equal rows (a stem, the straight part of the
-sides, an upper bay), so that all below it, crossbars of A and E and the
-diagonal of N and short I included, stays at the plain letter's height, and
-bowls keep their round corners. The baseline and the descent do not move.
+Here such a capital is its plain capital and the mark above it, clear of
+the letter by a blank row where the font has one to spare, the letter
+shortened where the mark needs the room: font 2's marks are drawn below,
+letter by letter, one row over a blank row, and its letters give up two rows;
+fonts 1 and 3 take the source's mark and give up one row at most. Which rows
+go is a designer's choice put as a rule: the first from the uppermost run of
+equal rows (a stem, the straight part of the sides, an upper bay), a second
+from the longest run left, so that crossbars of A and E and the diagonal of N
+and short I stay near the plain letter's middle, and bowls keep their round
+corners. The baseline and the descent do not move.
 """
 import unicodedata
 
@@ -32,42 +34,39 @@ def plain_capital(cp):
     return int(parts[0], 16) if int(parts[1], 16) in MARKS_ABOVE else None
 
 
-# Font 2's marks, per letter, from the letter's left edge: the mark's row
-# above the letter, or that row and the letter's top row with the mark's
-# lower half in it. A mark stands clear of the letter wherever the letter
-# leaves room, since a mark that merges with the letter's top reads as part
-# of it: E gives up the right part of its top arm so that acute, grave and
-# circumflex keep their two-row shapes; U keeps grave and acute between its
-# stems; A's grave and acute sit clear beside the apex; elsewhere one row has
-# to do, placed by position: grave left, acute right, circumflex and breve in
-# the middle, diaeresis wide apart, tilde (on no capital of the instrument's
-# languages) as two short bars or, on N, in the middle.
+# Font 2's marks, per letter, from the letter's left edge: one row over a
+# blank row, since a mark that merges with the letter's top reads as part of
+# it (the E's top arm would lose its end, the U's dots would lengthen its
+# stems). One row tells the marks apart by length and place: grave left,
+# acute right, circumflex and breve wide in the middle, diaeresis two dots,
+# tilde (on no capital of the instrument's languages) as two short bars or,
+# on N, a bar.
 MARKS_FONT2 = {
-    0x00C0: "#.....",                       # A grave
-    0x00C1: ".....#",                       # A acute
+    0x00C0: "##....",                       # A grave
+    0x00C1: "....##",                       # A acute
     0x00C2: ".####.",                       # A circumflex
     0x00C3: "##..##",                       # A tilde
-    0x00C4: "#....#",                       # A diaeresis
-    0x00C8: ("....#.", "###..#"),           # E grave
-    0x00C9: (".....#", "###.#."),           # E acute
-    0x00CA: ("....#.", "##.#.#"),           # E circumflex
-    0x00CB: ("...#.#", "##...."),           # E diaeresis
-    0x00CC: ".#...",                        # I grave
-    0x00CD: "...#.",                        # I acute
-    0x00CE: "..#..",                        # I circumflex
+    0x00C4: ".#..#.",                       # A diaeresis
+    0x00C8: "##....",                       # E grave
+    0x00C9: "....##",                       # E acute
+    0x00CA: ".####.",                       # E circumflex
+    0x00CB: ".#..#.",                       # E diaeresis
+    0x00CC: "##...",                        # I grave
+    0x00CD: "...##",                        # I acute
+    0x00CE: ".###.",                        # I circumflex
     0x00CF: ".#.#.",                        # I diaeresis
-    0x00D1: "..##..",                       # N tilde
-    0x00D2: ".#....",                       # O grave
-    0x00D3: "....#.",                       # O acute
-    0x00D4: "..##..",                       # O circumflex
+    0x00D1: ".####.",                       # N tilde
+    0x00D2: "##....",                       # O grave
+    0x00D3: "....##",                       # O acute
+    0x00D4: ".####.",                       # O circumflex
     0x00D5: "##..##",                       # O tilde
-    0x00D6: "#....#",                       # O diaeresis
-    0x00D9: ("..#...", "#..#.#"),           # U grave
-    0x00DA: ("...#..", "#.#..#"),           # U acute
-    0x00DB: "..##..",                       # U circumflex
+    0x00D6: ".#..#.",                       # O diaeresis
+    0x00D9: "##....",                       # U grave
+    0x00DA: "....##",                       # U acute
+    0x00DB: ".####.",                       # U circumflex
     0x00DC: ".#..#.",                       # U diaeresis
-    0x00DD: "..#..",                        # Y acute
-    0x0419: "..##..",                       # short I (breve)
+    0x00DD: "...##",                        # Y acute
+    0x0419: ".####.",                       # short I (breve)
 }
 
 
@@ -79,17 +78,21 @@ class Plan:
     marks  the marks drawn for the font by code point (see MARKS_FONT2), or
            None to take the source's mark: the rows above the last blank row
            over the letter
+    loses  how many of its rows the letter may give up to the mark
     """
-    def __init__(self, codes, gap, marks):
+    def __init__(self, codes, gap, marks, loses=1):
         self.codes = codes
         self.gap = gap
         self.marks = marks
+        self.loses = loses
 
 
 # Font 0 is left as the source has it: its letters lose one row at most.
 PLANS = {
     1: Plan({0x00DB}, 0, None),
-    2: Plan(None, 0, MARKS_FONT2),
+    # Nine rows above the baseline: a one-row mark, a blank row and the
+    # letter in seven.
+    2: Plan(None, 1, MARKS_FONT2, loses=2),
     3: Plan(None, 1, None),
 }
 
@@ -108,12 +111,30 @@ def _ink_columns(rows):
     return (cols[0], cols[-1]) if cols else None
 
 
-def shorten(rows, what):
-    """The letter less one row of its uppermost run of equal ink rows."""
-    repeated = [i for i in range(len(rows) - 1) if rows[i] == rows[i + 1] and "#" in rows[i]]
-    if not repeated:
-        raise AccentError(f"{what}: no repeated row to drop")
-    return rows[:repeated[0]] + rows[repeated[0] + 1:]
+def _runs(rows):
+    """(length, first row) of each run of two or more equal ink rows."""
+    runs, y = [], 0
+    while y < len(rows):
+        end = y
+        while end + 1 < len(rows) and rows[end + 1] == rows[y]:
+            end += 1
+        if "#" in rows[y] and end > y:
+            runs.append((end - y + 1, y))
+        y = end + 1
+    return runs
+
+
+def shorten(rows, count, what):
+    """The letter less count rows: one of its uppermost run of equal ink
+    rows, then one each of the longest run left (the upper of equal runs)."""
+    rows = list(rows)
+    for i in range(count):
+        runs = _runs(rows)
+        if not runs:
+            raise AccentError(f"{what}: no repeated row to drop")
+        _, first = runs[0] if i == 0 else max(runs, key=lambda r: (r[0], -r[1]))
+        del rows[first]
+    return rows
 
 
 def split_mark(rows, baseline):
@@ -137,20 +158,18 @@ def compose(code_point, plain, source, plan, ascent, what):
     """The capital code_point over the full cell, from its plain capital
     (fitted to the cell) and the source's glyph of it (a function fitting it
     to the cell, called only when the plan takes the source's mark). The
-    letter keeps as many rows as the mark leaves room for, all but one at
-    least."""
+    letter keeps as many rows as the mark leaves room for, all but
+    plan.loses at least."""
     baseline = ascent - 1
     top, bottom = _ink_rows(plain)
     if bottom != baseline:
         raise AccentError(f"{what}: the plain capital does not sit on the baseline")
     letter = plain[top:baseline + 1]
     width = len(plain[0])
-    top_row = None
     if plan.marks is not None:
-        entry = plan.marks.get(code_point)
-        if entry is None:
+        mark_row = plan.marks.get(code_point)
+        if mark_row is None:
             raise AccentError(f"{what}: no mark drawn for it")
-        mark_row, top_row = (entry, None) if isinstance(entry, str) else entry
         mark = [mark_row]
     else:
         split = split_mark(source(), baseline)
@@ -158,18 +177,14 @@ def compose(code_point, plain, source, plan, ascent, what):
             raise AccentError(f"{what}: the source's mark touches its letter; draw the glyph")
         mark = split[0]
     room = ascent - plan.gap - len(mark)
-    if room < len(letter) - 1:
+    if room < len(letter) - plan.loses:
         raise AccentError(f"{what}: the mark leaves {room} rows for a letter of {len(letter)}")
     if room < len(letter):
-        letter = shorten(letter, what)
+        letter = shorten(letter, len(letter) - room, what)
     left, right = _ink_columns(letter)
     if plan.marks is not None:
         # Drawn marks count from the letter's left edge.
         mark = ["." * left + mark_row]
-        if top_row is not None:
-            if len(top_row) != right - left + 1:
-                raise AccentError(f"{what}: the top row drawn is not as wide as the letter")
-            letter[0] = letter[0][:left] + top_row + letter[0][right + 1:]
     width = max([width] + [len(r) for r in mark])
     mark_top = baseline + 1 - len(letter) - plan.gap - len(mark)
     rows = ["." * width] * mark_top + mark + ["." * width] * plan.gap + letter + plain[baseline + 1:]

@@ -1,5 +1,6 @@
 """Glyphs drawn by hand: symbols no source font has (or only with strokes too
-thin beside a bold font), the letters of fonts 2 and 3 that neither survive
+thin beside a bold font), the period, colon and ampersand of fonts 1 and 2,
+the letters of fonts 2 and 3 that neither survive
 the squeeze from the source nor compose in accents.py, and the narrow colon
 of font 0.
 
@@ -22,6 +23,31 @@ def art(text):
 
 
 FONT1 = {
+    # Period and colon as square dots, as in font 2.
+    0x2E: art("""
+..
+..
+..
+..
+..
+..
+##
+##
+..
+..
+"""),
+    0x3A: art("""
+..
+..
+..
+##
+##
+..
+##
+##
+..
+..
+"""),
     0x2713: art("""
 .......
 .......
@@ -109,6 +135,47 @@ FONT1 = {
 }
 
 FONT2 = {
+    # Period and colon as square dots (the source's 3 x 3 crosses read as
+    # plus signs when magnified); the ampersand at capital height.
+    0x2E: art("""
+..
+..
+..
+..
+..
+..
+..
+##
+##
+..
+..
+"""),
+    0x3A: art("""
+..
+..
+..
+##
+##
+..
+..
+##
+##
+..
+..
+"""),
+    0x26: art("""
+.##...
+#..#..
+#..#..
+#.#...
+.#....
+#.#..#
+#..#.#
+#...#.
+.###.#
+.......
+.......
+"""),
     0x2713: art("""
 ........
 ........

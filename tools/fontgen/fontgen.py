@@ -19,9 +19,9 @@ and enjoy."; the generator checks each source's COPYRIGHT property says so).
 Credit to the contributors to the X11 misc-fixed fonts (font-misc-misc).
 The symbols no source has, three letters of font 2, one of font 3 and the
 colon of font 0 are drawn in drawn.py. Capitals with a mark above are
-rebuilt in accents.py from the plain capital and a mark, so that the letter
-keeps all but at most one of its rows (the sources shorten it more to fit
-the mark into their cell). Nothing is taken from any other font.
+rebuilt in accents.py from the plain capital and a mark, the mark clear of
+the letter, so that both read (font 2's letters give up two rows to a
+one-row mark and a blank row, fonts 1 and 3 at most one). Nothing is taken from any other font.
 
 Run from anywhere:
   python3 tools/fontgen/fontgen.py          write the two files
@@ -427,8 +427,12 @@ def check_font(recipe, latin, cyrillic):
 
 
 def check_marked_capitals(recipe, latin, cyrillic):
-    """A capital under a mark set clear of it keeps all but one of the plain
-    capital's rows: a shorter one reads as a small capital in a word."""
+    """A capital under a mark set clear of it keeps all but the rows its
+    font's plan lets it give up (one where no plan says): a shorter one reads
+    as a small capital in a word. A font that sets its marks clear of the
+    letter does so for every capital with a mark above."""
+    plan = accents.PLANS.get(recipe.font_id)
+    loses = plan.loses if plan is not None else 1
     sets = [(latin, R.latin_set(recipe.font_id)), (cyrillic, [None] * 192 + R.cyrillic_set())]
     for glyphs, entries in sets:
         offset = 256 - len(glyphs)
@@ -439,7 +443,9 @@ def check_marked_capitals(recipe, latin, cyrillic):
             plain = glyphs[entries.index(plain_cp) - offset].rows
             top, baseline = ink_rows(plain)
             split = accents.split_mark(glyphs[code - offset].rows, baseline)
-            if split is not None and len(split[1]) < baseline - top:
+            if split is None and plan is not None and plan.gap > 0 and code != 0xC5:
+                raise FontError(f"font {recipe.font_id} code {code}: the mark touches the letter")
+            if split is not None and len(split[1]) < baseline - top + 1 - loses:
                 raise FontError(f"font {recipe.font_id} code {code}: {len(split[1])} rows under the mark, "
                                 f"the plain capital has {baseline - top + 1}")
 
