@@ -57,7 +57,7 @@ uint32_t EditText(char* buffer, int32_t x, int32_t y, uint32_t capacity, uint32_
             const char* list = keyMap[key - '0'];
             const size_t length = list ? std::strlen(list) : 0;
             if (length == 0) continue;
-            const uint32_t now = GetTicks();
+            const uint32_t now = TicksNow();   // a time stamp: the character is drawn at once
             if (pending && key == pendingKey && length > 1 && now - typedAt < MultiTapTicks) {
                 choice = (choice + 1) % length;
             } else {

@@ -112,6 +112,15 @@ uint32_t GetKeyEvent() {
 }
 
 bool KeyEventPending() {
+    // A key already queued needs no wait for the next host event: the
+    // firmware reads it at once. Waiting here cost every key of a fast typist
+    // a tick and let them pile up. The repaint is still asked for; it is
+    // painted at the next wait, once the queue is empty.
+    if (KeyEventQueue.head != KeyEventQueue.tail) {
+        if (RepaintPending && RunState < RunStopping) PlatformInvalidateLcd();
+        RepaintPending = false;
+        return true;
+    }
     PumpHostEvents();
     return KeyEventQueue.head != KeyEventQueue.tail;
 }

@@ -60,7 +60,7 @@ void RunDueSteps() {
         switch (s.kind) {
         case ScriptStep::Kind::Press:
             if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + 100;
+            StepAt = NowMs + (s.ms != 0 ? s.ms : 100);
             break;
         case ScriptStep::Kind::Wait:
             StepAt = NowMs + s.ms;

@@ -15,7 +15,7 @@
 struct ScriptStep {
     enum class Kind { Press, Wait, Hold, Snap } kind;
     uint32_t key = 0;   // key index for Press and Hold
-    uint32_t ms = 0;    // for Wait and Hold
+    uint32_t ms = 0;    // for Wait and Hold; for Press the time to the next step (0: 100 ms)
 };
 
 // Parses a key script (whitespace-separated tokens) and appends its steps.

@@ -1,6 +1,8 @@
 // The headless host: virtual time, scripts, and the zolmar-headless contract.
 #include "headless.h"
 #include "host.h"
+#include "keys.h"
+#include "../../firmware/display/screen_text.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,6 +82,43 @@ TEST(HeadlessScript, BadTokensAreNamed) {
         EXPECT_FALSE(ParseScript(c.script, steps, error)) << c.script;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
     }
+}
+
+// Fifteen letters typed at 30 keys a second into the operator's name: 60 ms
+// after the last key every one is on the LCD and its repaint asked for, and
+// the idle host afterwards wakes for the ticks only.
+TEST(HeadlessKeys, EveryKeyTypedAtThirtyASecondIsShownSixtyMsAfterTheLast) {
+    HeadlessConfig config;
+    config.pcLanguage = 0x09;
+    std::string error;
+    ASSERT_TRUE(ParseScript("POWER wait:2000 UP UP ENTER ENTER wait:500", config.script, error)) << error;
+    for (int i = 0; i < 15; ++i)
+        config.script.push_back({ScriptStep::Kind::Press, uint32_t(KeyForChar(i % 2 ? '3' : '2')), i < 14 ? 33u : 60u});
+    config.script.push_back({ScriptStep::Kind::Snap, 0, 0});
+    config.script.push_back({ScriptStep::Kind::Wait, 0, 10000});
+    config.script.push_back({ScriptStep::Kind::Snap, 0, 0});
+    config.settleMs = 0;
+    std::string typed;
+    bool repaintAsked = false;
+    uint64_t pumpsAtFirst = 0, pumpsAtSecond = 0;
+    config.onSnap = [&](uint32_t n) {
+        if (n == 2) {
+            pumpsAtSecond = HeadlessPumpCount();
+            return;
+        }
+        pumpsAtFirst = HeadlessPumpCount();
+        repaintAsked = !RepaintPending;
+        for (size_t i = 0; i < ScreenTextCount(); ++i) {
+            const ScreenTextEntry& e = ScreenTextAt(i);
+            if (e.y == 35 && e.x >= 170) typed += ScreenTextUtf8(e);
+        }
+    };
+    HeadlessRun(config);
+    EXPECT_EQ(typed, "ADADADADADADADA");
+    EXPECT_TRUE(repaintAsked);
+    // Ten idle seconds: 200 ticks and 10 seconds, a pump each, and a little
+    // for the cursor's blinking and the status line.
+    EXPECT_LE(pumpsAtSecond - pumpsAtFirst, 215u);
 }
 
 TEST(HeadlessClock, TicksAndSecondsFollowVirtualTime) {
