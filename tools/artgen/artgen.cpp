@@ -1,5 +1,7 @@
 // zolmar-artgen: draws the front-panel artwork of zolmar-demo into
-// resources/: the panel "BKGND" (bkgnd.png, 340 x 500), the released and
+// resources/: the panel "BKGND" (bkgnd.png, 340 x 500, its ON lamp dark),
+// the lit ON lamp (lamp_on.png, drawn over the panel while the instrument is
+// on), the released and
 // pressed picture of every key (key_1NN.png, key_2NN.png, at the key's size
 // from the key table) and the program icon (icon_N.png).
 //
@@ -134,13 +136,33 @@ void DrawArrow(QPainter& p, char dir, QPointF c, double size, const QColor& colo
     p.drawPath(path);
 }
 
+// The power symbol: a ring open at the top, a bar through the opening down
+// to the ring's centre.
 void DrawPowerSign(QPainter& p, QPointF c, double r, const QColor& colour) {
     QPen pen(colour, 1.7, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 125 * 16, -250 * 16);
-    p.drawLine(QPointF(c.x(), c.y() - r - 1), QPointF(c.x(), c.y() + 0.5));
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 125 * 16, 290 * 16);   // Qt counts counter-clockwise from 3 o'clock
+    p.drawLine(QPointF(c.x(), c.y() - r - 1.5), QPointF(c.x(), c.y()));
 }
+
+// The largest font from start down to 6 px in which every word fits width,
+// so that legends of one kind come out the same size.
+QFont SharedFont(const QStringList& words, bool bold, int start, double width) {
+    for (int px = start; px >= 6; --px)
+        for (int variant = 0; variant < 3; ++variant) {
+            QFont f = LegendFont(variant > 0, bold, px);
+            if (variant == 2) f.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);   // set a little tighter
+            bool fits = true;
+            for (const QString& w : words) fits = fits && QFontMetricsF(f).horizontalAdvance(w) <= width;
+            if (fits) return f;
+        }
+    return LegendFont(true, bold, 6);
+}
+
+// Word legends alone on a key, and words over a small second line.
+const QStringList SingleWords = {"ESC", "ENTER", "STO", "RCL"};
+const QStringList UpperWords = {"RANGE", "SMOOTH"};
 
 // One key in the panel: the cut-out well, the cap with its skirt, the legend.
 void DrawKey(QPainter& p, const FrontPanelKey& k, bool pressed) {
@@ -187,7 +209,7 @@ void DrawKey(QPainter& p, const FrontPanelKey& k, bool pressed) {
         DrawCentred(p, f, primary, cx, cap.top() + 13, col.ink);
         DrawCentred(p, f, secondary, cx, cap.top() + 24, col.ink);
     } else if (secondary.isEmpty()) {
-        QFont f = FittingFont(primary, true, 11, inner);
+        QFont f = SharedFont(SingleWords, true, 11, inner);
         double ascent = QFontMetricsF(f).capHeight();
         DrawCentred(p, f, primary, cx, qRound(cap.center().y() + ascent / 2), col.ink);
     } else {
@@ -195,7 +217,8 @@ void DrawKey(QPainter& p, const FrontPanelKey& k, bool pressed) {
             DrawArrow(p, primary[0].toLatin1(), QPointF(cx, cap.top() + 10.5), 11, col.ink);
         } else {
             int start = primary == "?" ? 15 : (primary.size() <= 2 ? 12 : 10);
-            QFont f = FittingFont(primary, true, start, inner);
+            QFont f = UpperWords.contains(primary) ? SharedFont(UpperWords, true, start, inner)
+                                                   : FittingFont(primary, true, start, inner);
             DrawCentred(p, f, primary, cx, cap.top() + (primary == "?" ? 17 : 15), col.ink);
         }
         QFont small = FittingFont(secondary, false, 9, inner);
@@ -214,7 +237,10 @@ void DrawScrew(QPainter& p, QPointF c) {
     p.drawLine(c + QPointF(-2.2, 1.2), c + QPointF(2.2, -1.2));
 }
 
-void DrawLamp(QPainter& p, QPointF c, const QColor& glass, const char* label) {
+// lit: the glass glows; unlit it is dark, as the lamps are while the
+// instrument is off.
+void DrawLamp(QPainter& p, QPointF c, QColor glass, const char* label, bool lit) {
+    if (!lit) glass = glass.darker(330);
     p.setPen(QPen(QColor(0x12, 0x14, 0x16), 1));
     p.setBrush(QColor(0x55, 0x5b, 0x62));
     p.drawEllipse(c, 4.6, 4.6);   // chrome bezel
@@ -231,7 +257,10 @@ void DrawLamp(QPainter& p, QPointF c, const QColor& glass, const char* label) {
     p.drawText(QPointF(c.x() + 8, c.y() + 3), label);
 }
 
-void DrawHousing(QPainter& p) {
+constexpr QPointF OnLamp(158, 21);
+constexpr QRect OnLampArea(152, 15, 13, 13);   // the bezel, cut as lamp_on.png
+
+void DrawHousing(QPainter& p, bool lampLit) {
     p.fillRect(QRect(0, 0, PanelW, PanelH), QColor(0x1e, 0x1f, 0x21));   // behind the rounded corners
 
     // Rubber boot.
@@ -282,8 +311,8 @@ void DrawHousing(QPainter& p) {
     p.drawText(QPointF(brandEnd + 5, 27), "TDR");
     p.fillRect(QRectF(15, 29, brandEnd + 5 + QFontMetricsF(tdr).horizontalAdvance("TDR") - 15, 1.5), Accent);
 
-    DrawLamp(p, QPointF(158, 21), QColor(0x3d, 0xc0, 0x4a), "ON");
-    DrawLamp(p, QPointF(194, 21), QColor(0xf2, 0x9a, 0x1c), "CHG");
+    DrawLamp(p, OnLamp, QColor(0x3d, 0xc0, 0x4a), "ON", lampLit);
+    DrawLamp(p, QPointF(194, 21), QColor(0xf2, 0x9a, 0x1c), "CHG", true);   // the mains adapter is always connected
 
     QFont label = LegendFont(false, true, 8);
     p.setFont(label);
@@ -311,12 +340,12 @@ void DrawHousing(QPainter& p) {
     DrawScrew(p, QPointF(PanelW - 22, 480));
 }
 
-QImage RenderPanel(bool pressed) {
+QImage RenderPanel(bool pressed, bool lampLit = false) {
     QImage img(PanelW, PanelH, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    DrawHousing(p);
+    DrawHousing(p, lampLit);
     for (const FrontPanelKey& k : FrontPanelKeyTable) DrawKey(p, k, pressed);
     return img;
 }
@@ -390,6 +419,7 @@ int main(int argc, char** argv) {
     QImage released = RenderPanel(false);
     QImage pressed = RenderPanel(true);
     bool ok = Save(released, out.filePath("bkgnd.png"));
+    ok &= Save(RenderPanel(false, true).copy(OnLampArea), out.filePath("lamp_on.png"));
     for (const FrontPanelKey& k : FrontPanelKeyTable) {
         QRect r(k.x, k.y, k.width, k.height);
         ok &= Save(released.copy(r), out.filePath(QString("key_%1.png").arg(k.releasedBitmap)));
