@@ -42,6 +42,16 @@ constexpr std::array<FrontPanelKey, 17> FrontPanelKeyTable = {{
     {16, "START/STOP",     "START",  272, 425, 36, 36, 116, 216, KeyKind::Single,     {PcKey::LetterS, PcKey::None},       {0, 0}},
 }};
 
+// The ON lamp's picture on the panel (lamp_on.png, drawn while the
+// instrument is on), in panel pixels.
+constexpr int16_t OnLampX = 152, OnLampY = 15, OnLampSize = 13;
+
+// What the keyboard map and the tooltips call a PC key, by PcKey.
+constexpr std::array<std::string_view, 18> PcKeyNames = {
+    "", "F1", "F2", "F3", "F4", "F12", "Backspace", "Up", "Down", "Left", "Right", "Enter", "Esc", "R", "M", "T", "C", "S",
+};
+static_assert(PcKeyNames.size() == size_t(PcKey::LetterS) + 1);
+
 // A key button's press count turned into a queue code (Single: once;
 // RepeatLong: the long-press code from the eighth count on).
 void KeyButtonEvent(uint32_t index, uint32_t count);

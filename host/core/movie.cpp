@@ -64,7 +64,10 @@ void MoviePlayerStep() {
         if (RunState == RunRunning) PutKeyEvent(0);
         return;
     }
-    if (PlayerPosition != 0) PutKeyEvent(PlayerCode);
+    if (PlayerPosition != 0) {
+        PutKeyEvent(PlayerCode);
+        PlatformMovieKeyPlayed(PlayerCode);
+    }
     FILE* f = std::fopen(MovieFilePath.c_str(), "rb");
     if (!f) return;   // tried again on the next tick
     int c = EOF;

@@ -21,3 +21,6 @@ void PlatformWarn(const char* title, const char* text);
 
 // Check marks of "&Play" and "&Record" follow the movie state.
 void PlatformMovieStateChanged();
+// The player has put a code of the movie into the queue (the desktop shows
+// the key pressed, so that an audience sees it).
+void PlatformMovieKeyPlayed(uint32_t code);

@@ -16,7 +16,10 @@
 #include "../../firmware/lcd_backend.h"   // LcdWidth, LcdHeight
 
 class QAction;
+class QDialog;
 class QMenuBar;
+class QString;
+struct FrontPanelKey;
 
 struct HostWindow : QWidget {
     using Procedure = bool (*)(HostWindow& window, QEvent& event);   // true: handled
@@ -29,6 +32,14 @@ struct HostWindow : QWidget {
 // Command ids of the main window: key buttons and menu entries.
 constexpr int32_t CmdKeyFirst = 20;   // 20..36: key button 0..16, with its press count
 constexpr int32_t CmdKeyLast = 36;
+constexpr int32_t CmdScreenshot = 80;
+constexpr int32_t CmdZoom1 = 81;   // 81..83: View > Zoom 1x..3x
+constexpr int32_t CmdZoom2 = 82;
+constexpr int32_t CmdZoom3 = 83;
+constexpr int32_t CmdDisplay2 = 84;   // demo display at 2x, 3x, full screen
+constexpr int32_t CmdDisplay3 = 85;
+constexpr int32_t CmdDisplayFull = 86;
+constexpr int32_t CmdKeyboard = 87;
 constexpr int32_t CmdCopy = 90;
 constexpr int32_t CmdMovieDelete = 91;
 constexpr int32_t CmdMoviePlay = 92;
@@ -39,6 +50,11 @@ constexpr int32_t CmdExit = 99;
 
 constexpr int PanelWidth = 340;
 constexpr int PanelHeight = 500;
+constexpr int32_t MaxPanelZoom = 3;
+
+// The main window's whole zoom: panel, keys and LCD are drawn at PanelZoom
+// times their pixels (on top of Qt's whole device pixel ratio).
+extern int32_t PanelZoom;
 
 struct DesktopWindowSet {
     HostWindow* main = nullptr;      // top-level: menu bar above the panel
@@ -55,6 +71,10 @@ struct DesktopWindowSet {
     QAction* exit = nullptr;
     QAction* copy = nullptr;         // only in the debug layout
     QAction* about = nullptr;
+    QAction* screenshot = nullptr;   // "Save &Screenshot..."
+    QAction* keyboard = nullptr;     // "&Keyboard"
+    std::array<QAction*, 3> zoom{};          // "Zoom &1x".."Zoom &3x"
+    std::array<QAction*, 3> displaySizes{};  // demo display 2x, 3x, full screen
 };
 extern DesktopWindowSet Desktop;
 extern bool DebugLayout;
@@ -86,8 +106,20 @@ void MainWindowCommand(int32_t id, uint32_t count);
 // True when timerId was the delay timer (which is then over).
 bool DelayTimerFired(int timerId);
 
+// The LCD as a PNG of 320 x 240 times scale (black while off); false when
+// the file could not be written.
+bool SaveLcdScreenshot(const QString& path, int scale);
+// The keyboard map of Help > Keyboard, made from the key table.
+QDialog* CreateKeyboardDialog(QWidget* parent);
+QString PcKeysText(const FrontPanelKey& key);
+
 // LCD windows (lcd_windows.cpp).
 HostWindow* CreateLcdWindow(QWidget* panel, bool debug);
+// Places the LCD window on the panel at the current zoom.
+void PlaceLcdWindow();
+// Opens the demo display (or resizes it) at a whole scale; 0: full screen,
+// at the largest whole scale the screen holds, centred on black.
+void SetDemoDisplayScale(int32_t scale);
 void InvalidateLcdWindows();
 void ToggleDemoDisplay();
 void CopyLcdToClipboard();

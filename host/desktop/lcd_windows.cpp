@@ -8,17 +8,20 @@
 // costs the X server nothing.
 #include "desktop.h"
 #include "host.h"
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 
 uint64_t LcdPaintCount = 0;
 uint64_t DisplayPaintCount = 0;
 
 static int32_t PaintedPage = -2;   // what the windows were last asked to show
+static int32_t DemoDisplayScale = 2;   // 0: full screen
 static uint64_t PaintedChange = 0;
 
 static QImage LcdImage() {
@@ -39,10 +42,11 @@ static bool LcdProc(HostWindow& w, QEvent& e) {
         p.fillRect(0, 0, 1, ht, Qt::black);
         p.fillRect(wd - 1, 0, 1, ht, Qt::black);
     }
+    QRect lcd(inset, inset, LcdWidth * PanelZoom, LcdHeight * PanelZoom);
     if (ShownPage == 0)
-        p.drawImage(inset, inset, LcdImage());
+        p.drawImage(lcd, LcdImage());   // no smoothing: whole blocks per LCD pixel
     else
-        p.fillRect(inset, inset, LcdWidth, LcdHeight, Qt::black);
+        p.fillRect(lcd, Qt::black);
     ++LcdPaintCount;
     return true;
 }
@@ -50,11 +54,14 @@ static bool LcdProc(HostWindow& w, QEvent& e) {
 static bool DisplayProc(HostWindow& w, QEvent& e) {
     switch (e.type()) {
     case QEvent::Paint: {
-        QPainter p(&w);   // no smoothing: every LCD pixel becomes a 2 x 2 block
-        if (ShownPage == 0)
-            p.drawImage(QRect(0, 0, 2 * LcdWidth, 2 * LcdHeight), LcdImage());
-        else
-            p.fillRect(w.rect(), Qt::black);
+        // The largest whole scale the window holds, centred on black; no
+        // smoothing: every LCD pixel becomes a square block.
+        QPainter p(&w);
+        int scale = std::max(1, std::min(w.width() / LcdWidth, w.height() / LcdHeight));
+        QRect lcd((w.width() - scale * LcdWidth) / 2, (w.height() - scale * LcdHeight) / 2, scale * LcdWidth,
+                  scale * LcdHeight);
+        p.fillRect(w.rect(), Qt::black);
+        if (ShownPage == 0) p.drawImage(lcd, LcdImage());
         ++DisplayPaintCount;
         return true;
     }
@@ -78,7 +85,15 @@ HostWindow* CreateLcdWindow(QWidget* panel, bool debug) {
     w->setAttribute(Qt::WA_OpaquePaintEvent);   // no background erase: no flicker
     w->setFocusPolicy(Qt::NoFocus);
     PaintedPage = -2;
+    DemoDisplayScale = 2;
     return w;
+}
+
+void PlaceLcdWindow() {
+    if (!Desktop.lcd) return;
+    int inset = DebugLayout ? 1 : 0;   // the debug layout's border
+    Desktop.lcd->setGeometry(10 * PanelZoom - inset, 40 * PanelZoom - inset, LcdWidth * PanelZoom + 2 * inset,
+                             LcdHeight * PanelZoom + 2 * inset);
 }
 
 void InvalidateLcdWindows() {
@@ -91,6 +106,28 @@ void InvalidateLcdWindows() {
     if (Desktop.display) Desktop.display->update();
 }
 
+
+static void SizeDemoDisplay(HostWindow& d) {
+    if (DemoDisplayScale == 0) {
+        d.setMinimumSize(0, 0);
+        d.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        d.showFullScreen();
+        return;
+    }
+    if (d.isFullScreen()) d.showNormal();
+    d.setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);
+}
+
+void SetDemoDisplayScale(int32_t scale) {
+    DemoDisplayScale = scale;
+    if (!Desktop.display) {
+        ToggleDemoDisplay();
+        return;
+    }
+    SizeDemoDisplay(*Desktop.display);
+    Desktop.display->update();
+}
+
 void ToggleDemoDisplay() {
     if (Desktop.display) {
         Desktop.display->close();
@@ -100,19 +137,27 @@ void ToggleDemoDisplay() {
     // The window manager decorates both windows alike, so the main window's
     // frame tells the demo display's outer width before it exists.
     int decoration = Desktop.main->frameGeometry().width() - Desktop.main->width();
-    int outerWidth = 2 * LcdWidth + decoration;
+    int outerWidth = std::max(DemoDisplayScale, 2) * LcdWidth + decoration;
     Desktop.main->move(outerWidth, 0);
 
     HostWindow* d = new HostWindow(DisplayProc, 0, Desktop.main,
                                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     d->setWindowTitle("Demo Display");
-    d->setFixedSize(2 * LcdWidth, 2 * LcdHeight);
     d->setAttribute(Qt::WA_OpaquePaintEvent);
     d->setFocusPolicy(Qt::NoFocus);
+    // Its sizes on a right click, as in View.
+    d->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAction* a : Desktop.displaySizes)
+        if (a) d->addAction(a);
     d->move(0, 0);
     Desktop.display = d;
-    d->show();
+    if (DemoDisplayScale != 0) {
+        d->setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);
+        d->show();
+    } else {
+        SizeDemoDisplay(*d);
+    }
 }
 
 void CopyLcdToClipboard() {

@@ -1,14 +1,25 @@
-// The front-panel window: panel picture, seventeen key buttons with their
-// press-and-hold auto-repeat, the PC-key mapping, the menu bar and the two
-// host timers.
+// The front-panel window: panel picture with its ON lamp, seventeen key
+// buttons with their press-and-hold auto-repeat, the PC-key mapping, the menu
+// bar with the screenshot, zoom and keyboard map, and the two host timers.
 #include "desktop.h"
 #include "host.h"
 #include "keys.h"
 #include "movie.h"
 #include "platform.h"
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,15 +28,19 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 DesktopWindowSet Desktop;
 bool DebugLayout = false;
+int32_t PanelZoom = 1;
 
 static void ExitProcessNow() {
     // Nothing is saved and no firmware clean-up runs; Qt's own teardown is
@@ -79,19 +94,48 @@ static PcKey PcKeyFor(int qtKey) {
     return PcKey::None;
 }
 
-// A key-down is matched by its key first, then by its character (digits from
-// both keyboards, '?'); the key of a digit itself matches nothing.
-static bool HandleKeyPress(QKeyEvent& e) {
-    if (MovieState == MoviePlaying) return false;
-    if (e.modifiers() & Qt::AltModifier) return false;   // menu mnemonics
-    uint32_t count = e.count() > 0 ? static_cast<uint32_t>(e.count()) : 1;
+// A key event is matched by its key first, then by its character (digits
+// from both keyboards, '?'); the key of a digit itself matches nothing.
+static int KeyIndexFor(const QKeyEvent& e) {
+    if (e.modifiers() & Qt::AltModifier) return -1;   // menu mnemonics
     int key = KeyForPcKey(PcKeyFor(e.key()));
     if (key < 0) {
         QString text = e.text();
         if (text.size() == 1 && text[0].unicode() < 128) key = KeyForChar(static_cast<char>(text[0].unicode()));
     }
+    return key;
+}
+
+// The PC keys of a front-panel key, as the keyboard map and the tooltips
+// list them.
+QString PcKeysText(const FrontPanelKey& k) {
+    QStringList names;
+    for (PcKey p : k.pcKeys)
+        if (p != PcKey::None) {
+            std::string_view n = PcKeyNames[static_cast<size_t>(p)];
+            names << QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
+        }
+    for (char c : k.chars)
+        if (c != 0) names << QString(QChar::fromLatin1(c));
+    return names.join(", ");
+}
+
+static void ShowKeyHeld(uint32_t index, bool held);
+
+static bool HandleKeyPress(QKeyEvent& e) {
+    if (MovieState == MoviePlaying) return false;
+    int key = KeyIndexFor(e);
     if (key < 0) return false;
+    uint32_t count = e.count() > 0 ? static_cast<uint32_t>(e.count()) : 1;
     KeyButtonEvent(static_cast<uint32_t>(key), count);
+    ShowKeyHeld(static_cast<uint32_t>(key), true);
+    return true;
+}
+
+static bool HandleKeyRelease(QKeyEvent& e) {
+    int key = KeyIndexFor(e);
+    if (key < 0) return false;
+    if (!e.isAutoRepeat()) ShowKeyHeld(static_cast<uint32_t>(key), false);
     return true;
 }
 
@@ -102,9 +146,39 @@ static bool HandleKeyPress(QKeyEvent& e) {
 struct KeyButtonState {
     uint32_t pressCount = 0;   // 0 = released
     int timerId = 0;
+    bool pcHeld = false;        // its PC key is down
+    uint32_t playedTicks = 0;   // ticks a code played from the movie still shows it pressed
     std::optional<QPixmap> released, pressed;
 };
 static std::array<KeyButtonState, 17> KeyButtons;
+
+// A played code shows its key pressed for two ticks, as long as a click
+// holds it; auto-repeat codes 100 ms apart keep it down.
+constexpr uint32_t PlayedPressTicks = 2;
+
+static bool ShownPressed(const KeyButtonState& s) { return s.pressCount != 0 || s.pcHeld || s.playedTicks != 0; }
+
+static void ShowKeyHeld(uint32_t index, bool held) {
+    if (index >= KeyButtons.size() || KeyButtons[index].pcHeld == held) return;
+    KeyButtons[index].pcHeld = held;
+    if (Desktop.keys[index]) Desktop.keys[index]->update();
+}
+
+void PlatformMovieKeyPlayed(uint32_t code) {
+    uint32_t index = code >= 100 ? code - 100 : code;
+    if (index >= KeyButtons.size()) return;
+    KeyButtons[index].playedTicks = PlayedPressTicks;
+    if (Desktop.keys[index]) Desktop.keys[index]->update();
+}
+
+// Before the tick's movie step: played presses run out.
+static void AgePlayedPresses() {
+    for (size_t i = 0; i < KeyButtons.size(); ++i) {
+        KeyButtonState& s = KeyButtons[i];
+        if (s.playedTicks == 0) continue;
+        if (--s.playedTicks == 0 && Desktop.keys[i]) Desktop.keys[i]->update();
+    }
+}
 
 static void ReleaseKeyButton(HostWindow& w, KeyButtonState& s) {
     if (s.pressCount == 0) return;
@@ -146,11 +220,14 @@ static bool KeyButtonProc(HostWindow& w, QEvent& e) {
         return false;
     case QEvent::Paint: {
         QPainter p(&w);
-        const std::optional<QPixmap>& picture = s.pressCount ? s.pressed : s.released;
-        if (!picture || picture->isNull())
-            p.fillRect(w.rect(), s.pressCount ? Qt::black : Qt::white);
-        else
+        const bool down = ShownPressed(s);
+        const std::optional<QPixmap>& picture = down ? s.pressed : s.released;
+        if (!picture || picture->isNull()) {
+            p.fillRect(w.rect(), down ? Qt::black : Qt::white);
+        } else {
+            p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
             p.drawPixmap(0, 0, *picture);
+        }
         return true;
     }
     default:
@@ -161,25 +238,42 @@ static bool KeyButtonProc(HostWindow& w, QEvent& e) {
 // The mouse is no longer ours (another window became active): every held
 // button lets go, as when the capture is lost.
 static void ReleaseAllKeyButtons() {
-    for (size_t i = 0; i < Desktop.keys.size(); ++i)
+    for (size_t i = 0; i < Desktop.keys.size(); ++i) {
         if (Desktop.keys[i]) ReleaseKeyButton(*Desktop.keys[i], KeyButtons[i]);
+        ShowKeyHeld(static_cast<uint32_t>(i), false);   // its key-up goes elsewhere now
+    }
 }
 
 // ---- panel and main window ----
 
 static std::optional<QPixmap> PanelPicture;
+static std::optional<QPixmap> LampPicture;
+static bool LampLit = false;   // as last painted
 static int SecondTimerId = 0;
 static int TickTimerId = 0;
+
+// The ON lamp is lit while the instrument is on, that is while the LCD shows
+// the surface.
+static bool InstrumentOn() { return ShownPage == 0; }
 
 static bool PanelProc(HostWindow& w, QEvent& e) {
     if (e.type() != QEvent::Paint) return false;
     QPainter p(&w);
     QRect r = static_cast<QPaintEvent&>(e).rect();
-    if (!PanelPicture || PanelPicture->isNull())
+    if (!PanelPicture || PanelPicture->isNull()) {
         p.fillRect(r, Qt::black);
-    else
-        p.drawPixmap(r, *PanelPicture, r);
+        return true;
+    }
+    p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
+    p.drawPixmap(0, 0, *PanelPicture);
+    LampLit = InstrumentOn();
+    if (LampLit && LampPicture) p.drawPixmap(OnLampX, OnLampY, *LampPicture);
     return true;
+}
+
+static void UpdateLamp() {
+    if (InstrumentOn() == LampLit || !Desktop.panel) return;
+    Desktop.panel->update(OnLampX * PanelZoom, OnLampY * PanelZoom, OnLampSize * PanelZoom, OnLampSize * PanelZoom);
 }
 
 static bool MainWindowProc(HostWindow&, QEvent& e) {
@@ -191,13 +285,17 @@ static bool MainWindowProc(HostWindow&, QEvent& e) {
             return true;
         }
         if (id == TickTimerId) {
+            AgePlayedPresses();
             OnTickTimer();
+            UpdateLamp();
             return true;
         }
         return DelayTimerFired(id);
     }
     case QEvent::KeyPress:
         return HandleKeyPress(static_cast<QKeyEvent&>(e));
+    case QEvent::KeyRelease:
+        return HandleKeyRelease(static_cast<QKeyEvent&>(e));
     case QEvent::WindowDeactivate:
         ReleaseAllKeyButtons();
         return false;
@@ -232,8 +330,132 @@ static void ShowAboutBox() {
     box.exec();
 }
 
+// ---- screenshot, zoom, keyboard map ----
+
+bool SaveLcdScreenshot(const QString& path, int scale) {
+    QImage image(LcdWidth, LcdHeight, QImage::Format_RGB32);
+    if (ShownPage == 0)
+        image = QImage(reinterpret_cast<const uchar*>(LcdRgb.data()), LcdWidth, LcdHeight, LcdWidth * 4,
+                       QImage::Format_RGB32)
+                    .copy();
+    else
+        image.fill(Qt::black);   // as the LCD shows while off
+    if (scale > 1) image = image.scaled(LcdWidth * scale, LcdHeight * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.save(path, "PNG");
+}
+
+static const QStringList ScreenshotSizes = {"LCD, 320 x 240 (*.png)", "Demo Display, 640 x 480 (*.png)"};
+
+static void SaveScreenshotCommand() {
+    QSettings settings;
+    QString folder = settings.value("screenshotFolder", QDir::currentPath()).toString();
+    QString name = QDateTime::currentDateTime().toString("'ZOLMAR_'yyyy-MM-dd_HH-mm-ss'.png'");
+    QFileDialog dialog(Desktop.main, "Save Screenshot", QDir(folder).filePath(name));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);   // the same dialog on every desktop
+    dialog.setNameFilters(ScreenshotSizes);
+    dialog.setDefaultSuffix("png");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QString path = dialog.selectedFiles().first();
+    int scale = dialog.selectedNameFilter() == ScreenshotSizes[1] ? 2 : 1;
+    settings.setValue("screenshotFolder", QFileInfo(path).absolutePath());
+    if (!SaveLcdScreenshot(path, scale)) PlatformWarn("Warning", "The screenshot could not be written.");
+}
+
+// The whole zoom at which the main window, frame and menu bar included, fits
+// the screen's free area; 1 when none does.
+static int32_t LargestFittingZoom() {
+    QScreen* screen = Desktop.main ? Desktop.main->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !Desktop.main) return 1;
+    QRect free = screen->availableGeometry();
+    QSize frame = Desktop.main->frameGeometry().size() - Desktop.main->size();
+    int menu = Desktop.menuBar ? Desktop.menuBar->sizeHint().height() : 0;
+    for (int32_t z = MaxPanelZoom; z > 1; --z)
+        if (PanelWidth * z + frame.width() <= free.width() && PanelHeight * z + menu + frame.height() <= free.height())
+            return z;
+    return 1;
+}
+
+// Centres the main window, frame included, on the screen's free area.
+static void CentreMainWindow() {
+    QScreen* screen = Desktop.main->screen();
+    if (!screen) return;
+    QRect free = screen->availableGeometry();
+    QSize outer = Desktop.main->frameGeometry().size();
+    Desktop.main->move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
+                       free.y() + std::max(0, (free.height() - outer.height()) / 2));
+}
+
+static void ApplyZoom(int32_t zoom) {
+    PanelZoom = std::clamp<int32_t>(zoom, 1, MaxPanelZoom);
+    Desktop.panel->setFixedSize(PanelWidth * PanelZoom, PanelHeight * PanelZoom);
+    for (const FrontPanelKey& k : FrontPanelKeyTable)
+        Desktop.keys[k.index]->setGeometry(k.x * PanelZoom, k.y * PanelZoom, k.width * PanelZoom, k.height * PanelZoom);
+    PlaceLcdWindow();
+    for (size_t i = 0; i < Desktop.zoom.size(); ++i)
+        if (Desktop.zoom[i]) Desktop.zoom[i]->setChecked(static_cast<int32_t>(i) + 1 == PanelZoom);
+    Desktop.main->adjustSize();
+}
+
+static void ZoomCommand(int32_t zoom) {
+    ApplyZoom(zoom);
+    QSettings().setValue("zoom", PanelZoom);
+    CentreMainWindow();
+}
+
+QDialog* CreateKeyboardDialog(QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle("Keyboard");
+    auto* table = new QTableWidget(static_cast<int>(FrontPanelKeyTable.size()), 2, dialog);
+    table->setHorizontalHeaderLabels({"Key", "PC keys"});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    for (const FrontPanelKey& k : FrontPanelKeyTable) {
+        table->setItem(k.index, 0, new QTableWidgetItem(QString::fromLatin1(k.face.data(), static_cast<qsizetype>(k.face.size()))));
+        table->setItem(k.index, 1, new QTableWidgetItem(PcKeysText(k)));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel("Digits work on both keyboards.", dialog));
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    int height = table->horizontalHeader()->height() + 4;
+    for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+    table->setMinimumHeight(height);
+    table->setMinimumWidth(table->horizontalHeader()->length() + 40);
+    return dialog;
+}
+
+static void ShowKeyboardDialog() {
+    QDialog* dialog = CreateKeyboardDialog(Desktop.main);
+    dialog->exec();
+    delete dialog;
+}
+
 void MainWindowCommand(int32_t id, uint32_t count) {
     switch (id) {
+    case CmdScreenshot:
+        SaveScreenshotCommand();
+        break;
+    case CmdZoom1:
+    case CmdZoom2:
+    case CmdZoom3:
+        ZoomCommand(id - CmdZoom1 + 1);
+        break;
+    case CmdDisplay2:
+    case CmdDisplay3:
+        SetDemoDisplayScale(id - CmdDisplay2 + 2);
+        break;
+    case CmdDisplayFull:
+        SetDemoDisplayScale(0);
+        break;
+    case CmdKeyboard:
+        ShowKeyboardDialog();
+        break;
     case CmdCopy:
         CopyLcdToClipboard();
         break;
@@ -280,7 +502,20 @@ static void BuildMenuBar(bool debug) {
     Desktop.play = AddCommand(movie, "&Play", CmdMoviePlay, true);
     Desktop.record = AddCommand(movie, "&Record", CmdMovieRecord, true);
     Desktop.remove = AddCommand(movie, "&Delete", CmdMovieDelete);
+    Desktop.screenshot = AddCommand(file, "Save &Screenshot...", CmdScreenshot);
+    Desktop.screenshot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Desktop.exit = AddCommand(file, "E&xit", CmdExit);
+    QMenu* view = bar->addMenu("&View");
+    auto* zooms = new QActionGroup(view);
+    for (int32_t z = 1; z <= MaxPanelZoom; ++z) {
+        QAction* a = AddCommand(view, QString("Zoom &%1x").arg(z).toUtf8().constData(), CmdZoom1 + z - 1, true);
+        zooms->addAction(a);
+        Desktop.zoom[static_cast<size_t>(z - 1)] = a;
+    }
+    view->addSeparator();
+    Desktop.displaySizes[0] = AddCommand(view, "Demo Display 2x", CmdDisplay2);
+    Desktop.displaySizes[1] = AddCommand(view, "Demo Display 3x", CmdDisplay3);
+    Desktop.displaySizes[2] = AddCommand(view, "Demo Display &Full Screen", CmdDisplayFull);
     if (debug) {
         Desktop.copy = bar->addAction("&Copy");
         QObject::connect(Desktop.copy, &QAction::triggered, [] { MainWindowCommand(CmdCopy, 1); });
@@ -289,6 +524,7 @@ static void BuildMenuBar(bool debug) {
     // corner, since a Qt menu bar lays all its menus out from the left.
     QMenuBar* right = new QMenuBar(bar);
     QMenu* help = right->addMenu("&Help");
+    Desktop.keyboard = AddCommand(help, "&Keyboard", CmdKeyboard);
     Desktop.about = AddCommand(help, "&About", CmdAbout);
     bar->setCornerWidget(right, Qt::TopRightCorner);
     Desktop.menuBar = bar;
@@ -308,13 +544,24 @@ static QIcon ProgramIcon() {
 }
 
 void DesktopPrepareApplication() {
-    // Whole-number device pixel ratios only: the panel and the LCD are
-    // scaled by pixel replication, never blurred.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Whole-number device pixel ratios only (below): the panel and the LCD
+    // are scaled by pixel replication, never blurred.
     // The windows paint with the raster engine; loading a GL driver would
     // only cost start-up time and memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setApplicationName("zolmar-demo");
+    QCoreApplication::setOrganizationName("zolmar");   // where QSettings keeps zoom and screenshot folder
+    // Whole device pixel ratios, rounded down: a desktop scaled by 150 %
+    // gets 1, at which the panel still fits a 1080-pixel screen, and the zoom
+    // below brings it up where there is room. A fractional QT_SCALE_FACTOR
+    // is taken at its nearest whole value, so LCD pixels stay even.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        bool ok = false;
+        double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+        long whole = ok && std::isfinite(factor) ? std::max(1L, std::lround(factor)) : 1L;
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(static_cast<qlonglong>(whole)));
+    }
 }
 
 // The pictures' object file sits in a static library where nothing refers
@@ -326,6 +573,8 @@ bool CreateMainWindow(bool debug) {
     RegisterPictures();
     QGuiApplication::setDesktopFileName("zolmar-demo");
     PanelPicture.emplace(":/zolmar/bkgnd.png");
+    LampPicture.emplace(":/zolmar/lamp_on.png");
+    LampLit = false;
 
     Desktop.main = new HostWindow(MainWindowProc, 0, nullptr,
                                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -357,6 +606,8 @@ bool CreateMainWindow(bool debug) {
         s.pressed = LoadPicture(k.pressedBitmap);
         HostWindow* b = new HostWindow(KeyButtonProc, CmdKeyFirst + k.index, Desktop.panel);
         b->setGeometry(k.x, k.y, k.width, k.height);
+        b->setToolTip(QString("%1 (PC: %2)").arg(QString::fromLatin1(k.face.data(), static_cast<qsizetype>(k.face.size())),
+                                                 PcKeysText(k)));
         b->setAttribute(Qt::WA_OpaquePaintEvent);
         b->setFocusPolicy(Qt::NoFocus);
         Desktop.keys[k.index] = b;
@@ -365,15 +616,13 @@ bool CreateMainWindow(bool debug) {
     SecondTimerId = Desktop.main->startTimer(1000);
     TickTimerId = Desktop.main->startTimer(50);
 
-    Desktop.main->adjustSize();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect desk = screen->geometry();
-        int x = std::max(0, (desk.width() - Desktop.main->width()) / 2);
-        int y = std::max(0, (desk.height() - Desktop.main->height()) / 2);
-        Desktop.main->move(desk.x() + x, desk.y() + y);
-    }
+    // The remembered zoom, or the largest that fits; never more than fits.
+    ApplyZoom(1);
     Desktop.main->show();
+    const int32_t fits = LargestFittingZoom();
+    const int32_t wanted = QSettings().value("zoom", fits).toInt();
+    ApplyZoom(std::min(wanted, fits));
+    CentreMainWindow();
     Desktop.main->activateWindow();
     Desktop.main->setFocus();
     PlatformMovieStateChanged();
@@ -390,4 +639,6 @@ void DestroyMainWindow() {
     Desktop = DesktopWindowSet{};
     for (KeyButtonState& s : KeyButtons) s = KeyButtonState{};
     PanelPicture.reset();
+    LampPicture.reset();
+    PanelZoom = 1;
 }

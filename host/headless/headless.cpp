@@ -218,6 +218,7 @@ void PlatformStopDelayTimer() { DelayDueAt = Never; }
 bool PlatformConfirm(const char*, const char*) { return Config ? Config->confirmAnswer : true; }
 void PlatformWarn(const char*, const char*) {}
 void PlatformMovieStateChanged() {}
+void PlatformMovieKeyPlayed(uint32_t) {}
 
 PcLocalTime GetPcLocalTime() { return ConfigClock; }
 uint32_t GetPcLanguage() { return ConfigLanguage; }

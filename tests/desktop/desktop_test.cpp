@@ -18,10 +18,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QFileDialog>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -143,6 +149,8 @@ class DesktopTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);   // QSettings away from the user's own
+        QSettings().clear();
         QVERIFY(dir.isValid());
         QVERIFY(QDir::setCurrent(dir.path()));   // the movie file lives in the working directory
         QObject::connect(&boxWatcher, &QTimer::timeout, AnswerOpenBox);
@@ -169,11 +177,16 @@ private Q_SLOTS:
         QCOMPARE(Desktop.panel->size(), QSize(340, 500));
         QCOMPARE(Desktop.main->minimumSize(), Desktop.main->maximumSize());   // no resizing
         QCOMPARE(Desktop.lcd->geometry(), QRect(10, 40, 320, 240));
-        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File"}));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&View"}));
         QCOMPARE(Desktop.menuBar->cornerWidget(Qt::TopRightCorner), Desktop.helpBar);   // "&Help" at the right end
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
+        QCOMPARE(ActionTexts(Desktop.helpBar->actions()[0]->menu()->actions()), (QStringList{"&Keyboard", "&About"}));
         QMenu* file = Desktop.menuBar->actions()[0]->menu();
-        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "E&xit"}));
+        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "Save &Screenshot...", "E&xit"}));
+        QCOMPARE(Desktop.screenshot->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()[1]->menu()->actions()),
+                 (QStringList{"Zoom &1x", "Zoom &2x", "Zoom &3x", "Demo Display 2x", "Demo Display 3x",
+                              "Demo Display &Full Screen"}));
         QCOMPARE(ActionTexts(file->actions()[1]->menu()->actions()), (QStringList{"&Play", "&Record", "&Delete"}));
         QCOMPARE(Desktop.copy, nullptr);
 
@@ -184,7 +197,7 @@ private Q_SLOTS:
                                          "SOLVANTRICA\nTelecommunication Test Equipment\n"));
 
         Recreate(true);
-        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&Copy"}));
+        QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&View", "&Copy"}));
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QCOMPARE(Desktop.lcd->geometry(), QRect(9, 39, 322, 242));
     }
@@ -520,6 +533,181 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists("ZOLMARmv.dat"));
         Desktop.remove->trigger();   // no file: nothing visible
         QCOMPARE(Boxes.size(), size_t{4});
+    }
+
+    void pcKeysShowTheirKeyPressedWhileDownAndNameThemInTooltips() {
+        const QImage pressed = QImage(":/zolmar/key_211.png").convertToFormat(QImage::Format_RGB32);
+        const QImage released = QImage(":/zolmar/key_111.png").convertToFormat(QImage::Format_RGB32);
+        QTest::keyPress(Desktop.main, Qt::Key_Right);
+        QCOMPARE(Rgb32(Desktop.keys[11]->grab()), pressed);
+        QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);   // auto-repeat's key-up
+        QApplication::sendEvent(Desktop.main, &repeat);
+        QCOMPARE(Rgb32(Desktop.keys[11]->grab()), pressed);
+        QTest::keyRelease(Desktop.main, Qt::Key_Right);
+        QCOMPARE(Rgb32(Desktop.keys[11]->grab()), released);
+        QTest::keyPress(Desktop.main, Qt::Key_Right);   // let go by leaving the window
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(Desktop.main, &deactivate);
+        QCOMPARE(Rgb32(Desktop.keys[11]->grab()), released);
+        Drain();
+
+        QCOMPARE(Desktop.keys[0]->toolTip(), QString("POWER (PC: F12)"));
+        QCOMPARE(Desktop.keys[4]->toolTip(), QString("F4 / DEL (PC: F4, Backspace)"));
+        QCOMPARE(Desktop.keys[10]->toolTip(), QString("? / 8 tuv (PC: 8, ?)"));
+    }
+
+    void keyboardMapListsEveryKeyOfTheTable() {
+        std::unique_ptr<QDialog> dialog(CreateKeyboardDialog(Desktop.main));
+        auto* table = dialog->findChild<QTableWidget*>();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), int(FrontPanelKeyTable.size()));
+        for (const FrontPanelKey& k : FrontPanelKeyTable) {
+            QCOMPARE(table->item(k.index, 0)->text(), QString::fromLatin1(k.face.data(), qsizetype(k.face.size())));
+            // Every PC key listed presses this key.
+            for (const QString& name : table->item(k.index, 1)->text().split(", ")) {
+                int byKey = -1;
+                for (size_t p = 1; p < PcKeyNames.size(); ++p)
+                    if (name == QString::fromLatin1(PcKeyNames[p].data(), qsizetype(PcKeyNames[p].size())))
+                        byKey = KeyForPcKey(static_cast<PcKey>(p));
+                int byChar = name.size() == 1 ? KeyForChar(name[0].toLatin1()) : -1;
+                QVERIFY2(byKey == k.index || byChar == k.index, qPrintable(name));
+            }
+        }
+    }
+
+    void lampIsLitOnlyWhileTheInstrumentIsOn() {
+        const QRect lamp(OnLampX, OnLampY, OnLampSize, OnLampSize);
+        const QImage panel = QImage(":/zolmar/bkgnd.png").convertToFormat(QImage::Format_RGB32);
+        const QImage lit = QImage(":/zolmar/lamp_on.png").convertToFormat(QImage::Format_RGB32);
+        QVERIFY(panel.copy(lamp) != lit);
+        ShownPage = -1;
+        WaitTicks(2);
+        QCOMPARE(Rgb32(Desktop.panel->grab(lamp)), panel.copy(lamp));
+        ShownPage = 0;
+        WaitTicks(2);
+        QCOMPARE(Rgb32(Desktop.panel->grab(lamp)), lit);
+        ShownPage = -1;
+        WaitTicks(2);
+        QCOMPARE(Rgb32(Desktop.panel->grab(lamp)), panel.copy(lamp));
+    }
+
+    void playedKeysShowPressedForAClick() {
+        // F1 at tick 3, RIGHT's repeats at 12, 14 and its long code at 16.
+        WriteMovie({{1, 3}, {11, 12}, {11, 14}, {111, 16}});
+        const QImage f1Down = QImage(":/zolmar/key_201.png").convertToFormat(QImage::Format_RGB32);
+        const QImage rightDown = QImage(":/zolmar/key_211.png").convertToFormat(QImage::Format_RGB32);
+        Desktop.play->trigger();
+        std::vector<std::pair<uint32_t, bool>> f1, right;   // MovieTick, shown pressed
+        QElapsedTimer t;
+        t.start();
+        // Up to the end of the file, where the player starts over.
+        for (uint32_t last = 0; MovieState == MoviePlaying && MovieTick >= last && t.elapsed() < 10000;) {
+            last = MovieTick;
+            QTest::qWait(10);
+            f1.push_back({MovieTick, Rgb32(Desktop.keys[1]->grab()) == f1Down});
+            right.push_back({MovieTick, Rgb32(Desktop.keys[11]->grab()) == rightDown});
+        }
+        Desktop.play->trigger();
+        auto shownAt = [](const std::vector<std::pair<uint32_t, bool>>& seen, uint32_t tick) {
+            bool any = false, all = true;
+            for (auto [at, down] : seen)
+                if (at == tick) {
+                    any = any || down;
+                    all = all && down;
+                }
+            return std::pair{any, all};
+        };
+        QCOMPARE(shownAt(f1, 2).first, false);
+        QCOMPARE(shownAt(f1, 4).second, true);   // pressed through the click
+        QCOMPARE(shownAt(f1, 6).first, false);   // and let go after it
+        for (uint32_t tick = 13; tick <= 17; ++tick) QCOMPARE(shownAt(right, tick).second, true);   // repeats hold it down
+        QCOMPARE(shownAt(right, 20).first, false);
+        std::vector<uint32_t> codes = Drain();   // the codes went into the queue as ever
+        QVERIFY(codes.size() >= 4);
+        QCOMPARE(std::vector<uint32_t>(codes.begin(), codes.begin() + 4), (std::vector<uint32_t>{1, 11, 11, 111}));
+    }
+
+    void screenshotWritesTheLcdPixelsAndRemembersTheFolder() {
+        FillLcdPattern();
+        ShownPage = 0;
+        const QString one = dir.filePath("one.png");
+        QVERIFY(SaveLcdScreenshot(one, 1));
+        QImage shot = QImage(one).convertToFormat(QImage::Format_RGB32);
+        QImage surface(reinterpret_cast<const uchar*>(LcdRgb.data()), 320, 240, 320 * 4, QImage::Format_RGB32);
+        QCOMPARE(shot, surface);
+
+        // Through the menu, at the demo display's double size.
+        QDir folder(dir.filePath("shots"));
+        QVERIFY(folder.mkpath("."));
+        QString defaultName;
+        QTimer::singleShot(100, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            defaultName = QFileInfo(d->selectedFiles().value(0)).fileName();
+            d->selectNameFilter(d->nameFilters().value(1));
+            d->setDirectory(folder.absolutePath());   // the default name, in another folder
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Desktop.screenshot->trigger();
+        QVERIFY2(QRegularExpression("^ZOLMAR_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$").match(defaultName).hasMatch(),
+                 qPrintable(defaultName));
+        QImage big = QImage(folder.filePath(defaultName)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(big.size(), QSize(640, 480));
+        for (QPoint p : {QPoint(0, 0), QPoint(17, 3), QPoint(319, 239)})
+            for (QPoint d : {QPoint(0, 0), QPoint(1, 1)}) QCOMPARE(big.pixel(2 * p + d), LcdAt(p.x(), p.y()));
+        QCOMPARE(QSettings().value("screenshotFolder").toString(), folder.absolutePath());
+
+        ShownPage = -1;   // off: black, as the LCD shows
+        QVERIFY(SaveLcdScreenshot(one, 1));
+        QCOMPARE(QImage(one).pixel(100, 100), qRgb(0, 0, 0));
+    }
+
+    void zoomScalesPanelKeysAndLcdByWholeNumbersAndIsRemembered() {
+        FillLcdPattern();
+        ShownPage = 0;
+        Desktop.zoom[1]->trigger();
+        QCOMPARE(PanelZoom, 2);
+        QVERIFY(Desktop.zoom[1]->isChecked());
+        QCOMPARE(Desktop.panel->size(), QSize(680, 1000));
+        QCOMPARE(Desktop.lcd->geometry(), QRect(20, 80, 640, 480));
+        QCOMPARE(Desktop.keys[16]->geometry(), QRect(544, 850, 72, 72));
+        QImage lcd = Rgb32(Desktop.lcd->grab());
+        for (QPoint p : {QPoint(0, 0), QPoint(17, 3), QPoint(319, 239)})
+            for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(1, 1)}) QCOMPARE(lcd.pixel(2 * p + d), LcdAt(p.x(), p.y()));
+        const QImage key = QImage(":/zolmar/key_116.png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(Rgb32(Desktop.keys[16]->grab()), key.scaled(72, 72, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        QCOMPARE(QSettings().value("zoom").toInt(), 2);
+
+        // The remembered zoom, unless the window would not fit: the test
+        // screen is 800 x 600.
+        Recreate(false);
+        QCOMPARE(PanelZoom, 1);
+        QCOMPARE(Desktop.panel->size(), QSize(340, 500));
+        QSettings().remove("zoom");
+    }
+
+    void demoDisplayScalesWholeAndCentresOnBlack() {
+        FillLcdPattern();
+        ShownPage = 0;
+        Desktop.displaySizes[1]->trigger();   // 3x
+        QVERIFY(Desktop.display);
+        QCOMPARE(Desktop.display->size(), QSize(960, 720));
+        QImage big = Rgb32(Desktop.display->grab());
+        QCOMPARE(big.pixel(3 * 17 + 2, 3 * 5 + 2), LcdAt(17, 5));
+        Desktop.displaySizes[2]->trigger();   // full screen
+        QVERIFY(Desktop.display->isFullScreen());
+        Desktop.display->resize(1000, 700);   // as a screen of that size would have it
+        big = Rgb32(Desktop.display->grab());
+        // 2x (1000 / 320 and 700 / 240 are both below 3), centred: 640 x 480 at (180, 110).
+        QCOMPARE(big.pixel(179, 300), qRgb(0, 0, 0));
+        QCOMPARE(big.pixel(180, 110), LcdAt(0, 0));
+        QCOMPARE(big.pixel(181, 111), LcdAt(0, 0));
+        QCOMPARE(big.pixel(180 + 639, 110 + 479), LcdAt(319, 239));
+        QCOMPARE(big.pixel(500, 109), qRgb(0, 0, 0));
+        Desktop.displaySizes[0]->trigger();   // 2x again
+        QVERIFY(!Desktop.display->isFullScreen());
+        QCOMPARE(Desktop.display->size(), QSize(640, 480));
+        Desktop.display->close();
     }
 
     void closingOrExitEndsTheProgram() {

@@ -257,8 +257,8 @@ void DrawLamp(QPainter& p, QPointF c, QColor glass, const char* label, bool lit)
     p.drawText(QPointF(c.x() + 8, c.y() + 3), label);
 }
 
-constexpr QPointF OnLamp(158, 21);
-constexpr QRect OnLampArea(152, 15, 13, 13);   // the bezel, cut as lamp_on.png
+constexpr QRect OnLampArea(OnLampX, OnLampY, OnLampSize, OnLampSize);   // the bezel, cut as lamp_on.png
+constexpr QPointF OnLamp(OnLampX + OnLampSize / 2.0 - 0.5, OnLampY + OnLampSize / 2.0 - 0.5);
 
 void DrawHousing(QPainter& p, bool lampLit) {
     p.fillRect(QRect(0, 0, PanelW, PanelH), QColor(0x1e, 0x1f, 0x21));   // behind the rounded corners
