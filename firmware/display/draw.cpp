@@ -91,16 +91,21 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
     const uint32_t perByte = 8 / h.bpp;
     const uint32_t bytesPerRow = (h.width * h.bpp + 7) / 8;
     const uint32_t valueMask = (1u << h.bpp) - 1;
+    // Texts under the rows painted are no longer seen.
+    uint32_t rowsDone = 0;
+    auto noteCovered = [&] {
+        if (rowsDone > 0) ScreenTextNoteFill(x, y, static_cast<int32_t>(bytesPerRow * perByte), static_cast<int32_t>(rowsDone));
+    };
     uint32_t count = 0;   // pending run, continues across rows
-    for (uint32_t r = 0; r < h.height; ++r) {
+    for (uint32_t r = 0; r < h.height; ++r, rowsDone = r) {
         for (uint32_t c = 0; c < bytesPerRow; ++c) {
-            if (pos >= size) return;   // data ran out
+            if (pos >= size) return noteCovered();   // data ran out
             uint8_t value;
             if (count == 0) {
                 uint8_t b = image[pos];
                 if ((b & h.mask) == h.flag) {
                     ++pos;
-                    if (pos >= size) return;
+                    if (pos >= size) return noteCovered();
                     count = b & static_cast<uint8_t>(~h.mask);
                     value = image[pos];
                     if (count == 0) ++pos;
@@ -119,6 +124,8 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
             }
         }
     }
+    rowsDone = h.height;
+    noteCovered();
 }
 
 void DrawImage(const uint8_t* image, int32_t x, int32_t y) { DrawImageBounded(image, SIZE_MAX, x, y); }

@@ -47,8 +47,9 @@ constexpr std::array<FormulaLayout, 2> FormulaLayouts = {{
     // "HALF PROPAGATION VELOCITY  V/2": V/2 = (WAVE VELOCITY IN CABLE / 2) m/us
     {OptPvUnitVHalf, 300, 303, 38, 163, 311, 312, 289, 58, 8, 310, 40, 246},
     // "VELOCITY OF PROPAGATION (VOP)": VOP = (WAVE VELOCITY / LIGHT VELOCITY) x100%.
-    // "x100%" is 35 pixels wide: it ends inside the frame, the bar stops short of it.
-    {OptPvUnitVop, 366, 367, 32, 160, 309, 368, 282, 60, 2, 316, 35, 243},
+    // "x100%" is 35 pixels wide: from x 280 it ends a blank column before the
+    // frame line at 317; the bar stops short of it.
+    {OptPvUnitVop, 366, 367, 32, 160, 309, 368, 280, 60, 2, 316, 35, 243},
 }};
 constexpr TextId TextWaveVelocity = 308;
 constexpr int32_t FrameY = 49;

@@ -2,6 +2,7 @@
 #include "headless.h"
 #include "host.h"
 #include "../../firmware/display/draw.h"
+#include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -177,6 +178,31 @@ TEST_F(DrawTest, ImagesClipAndTruncatedDataStops) {
     std::vector<uint8_t> cut = Image(16, 4, 1, 0xE0, 0xA0, {0xA0});   // run byte without its value
     DrawImageBounded(cut.data(), cut.size(), 0, 0);
     EXPECT_TRUE(Inked().count({0, 0}) == 0);
+}
+
+TEST_F(DrawTest, APictureHidesTheTextsItCovers) {
+    // A 24 x 12 picture at (100, 50), blank but for its literal bytes.
+    std::vector<uint8_t> img = Image(24, 12, 1, 0xE0, 0xA0, std::vector<uint8_t>(3 * 12, 0x00));
+    struct Case {
+        int32_t x, y;
+        bool seen;
+    };
+    for (Case c : {Case{102, 51, false}, Case{100, 50, false}, Case{120, 51, true}, Case{60, 51, true}, Case{102, 70, true}}) {
+        ScreenTextClear();
+        Blank();
+        GotoXY(uint32_t(c.x), uint32_t(c.y));
+        PutString("ab");   // 11 rows of font 2
+        DrawImage(img.data(), 100, 50);
+        EXPECT_EQ(ScreenTextCount(), c.seen ? 1u : 0u) << c.x << ", " << c.y;
+    }
+    // Cut short, the picture hides only the rows it painted.
+    std::vector<uint8_t> cut = img;
+    cut.resize(8 + 3 * 4);
+    ScreenTextClear();
+    GotoXY(102, 56);
+    PutString("ab");
+    DrawImageBounded(cut.data(), cut.size(), 100, 50);
+    EXPECT_EQ(ScreenTextCount(), 1u);
 }
 
 }  // namespace

@@ -269,7 +269,9 @@ TEST_F(RichText, OverlongWordsAndLinesStayInsideTheBuffers) {
 }
 
 TEST_F(RichText, TextsEndingInsideACommandStopThere) {
-    const char* texts[] = {"A\t", "A\t0", "A\t1", "A\tL", "A\tc12", "A\b", "A\b10", "A\bxln,1", "A\b115,0,",
+    // The cut picture command lands its picture at x 240, clear of the A
+    // (one drawn over the A would hide it from the screen-text record).
+    const char* texts[] = {"A\t", "A\t0", "A\t1", "A\tL", "A\tc12", "A\b", "A\b10", "A\bxln,1", "A\b115,30,",
                            "A\v", "A\v05", "A\f", "A\r", "A\r0"};
     for (const char* t : texts) {
         SelectFont(Font9x11);

@@ -40,13 +40,14 @@ TEST_F(Velocity, PageShowsTheValueWithTheLimitsOfUnitAndCable) {
         ASSERT_TRUE(Play("wait:300 ENTER", [] { RunVelocityPage(); }));
         EXPECT_TRUE(OnScreen(c.title));
         EXPECT_EQ(RowText(118, 140, LcdWidth), c.value);
-        // The unit of the formula is whole and inside the frame.
+        // The unit of the formula is whole and inside the frame, a blank
+        // column clear of its line at x 317.
         bool found = false;
         for (size_t i = 0; i < ScreenTextCount(); ++i) {
             const ScreenTextEntry& e = ScreenTextAt(i);
             if (ScreenTextUtf8(e) != c.unitText || e.y > 60) continue;
             found = true;
-            EXPECT_LE(e.x + e.w, 317);
+            EXPECT_LE(e.x + e.w, 316);
         }
         EXPECT_TRUE(found);
         EXPECT_EQ(TextAtUtf8(2, 211), c.cable == OptCableLoaded ? "LOADED" : "NON-LOADED");
