@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -126,4 +128,31 @@ bool WriteFileAtomically(const char* path, const void* data, size_t size, std::s
     }
     FlushFolder(p);
     return true;
+}
+
+void RemoveStaleTemporaries(const char* path) {
+    if (!path || !*path) return;
+    std::string_view p(path);
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string_view::npos ? "." : std::string(p.substr(0, slash == 0 ? 1 : slash));
+    std::string prefix = "." + std::string(slash == std::string_view::npos ? p : p.substr(slash + 1)) + ".tmp";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        // The rest must be exactly "<pid>-<n>", as TemporaryName writes it.
+        std::string_view rest = name.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string_view::npos || rest.find('-', dash + 1) != std::string_view::npos)
+            continue;
+        if (dash > 9) continue;
+        long pid = std::stol(std::string(rest.substr(0, dash)));
+        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;   // still running, or not ours to judge
+        std::string victim = (dir == "/" ? "" : dir) + "/" + std::string(name);
+        ::unlink(victim.c_str());
+    }
+    ::closedir(d);
 }

@@ -11,3 +11,8 @@
 // and the cause. A temporary left by a crashed earlier run is never taken for
 // this one's: its name is skipped, or removed when it is this process's own.
 bool WriteFileAtomically(const char* path, const void* data, size_t size, std::string* error);
+
+// Removes the temporaries of path that processes which no longer run left
+// behind (a crash or a power cut in the middle of a write). Those of running
+// processes, this one included, stay: they may still be written.
+void RemoveStaleTemporaries(const char* path);

@@ -42,6 +42,10 @@ void PumpHostEvents();
 // there to watch the power cycle.
 extern void (*RunLoopPowerOn)();
 
+// True between the run loop's power-on call and its return: the firmware's
+// state is in use and must not be replaced under it.
+bool FirmwareRunning();
+
 // Timer 1 (every 1000 ms) and timer 2 (every 50 ms).
 void OnSecondTimer();
 void OnTickTimer();

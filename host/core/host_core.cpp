@@ -1,6 +1,7 @@
 // The KeyEventQueue, the run loop and the shared part of the pump.
 #include "host.h"
 #include "keys.h"
+#include "memory_image.h"
 #include "movie.h"
 #include "platform.h"
 #include "../../firmware/firmware.h"
@@ -29,7 +30,10 @@ void HostResetForNewRun() {
     FirmwareInside = false;
     LcdResetForNewRun();
     MovieResetForNewRun();
+    MemoryImageResetForNewRun();
 }
+
+bool FirmwareRunning() { return FirmwareInside; }
 
 void PutKeyEvent(uint32_t code) {
     ++HostEventCount;
@@ -100,6 +104,9 @@ void OnDelayElapsed() {
         // a pump can wait a whole tick, and 31 of them would swallow a POWER
         // pressed in the next second and a half.
         while (KeyEventQueue.head != KeyEventQueue.tail) GetKeyEvent();
+        // A memory image opened or cleared while the instrument was on: it
+        // was switched off for that and comes on again into the new memory.
+        if (ApplyPendingMemoryChange()) RunState = RunRestarting;
     }
 }
 

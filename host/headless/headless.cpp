@@ -253,6 +253,7 @@ static void StartConfig(const HeadlessConfig& config) {
 
 void HeadlessRun(const HeadlessConfig& config) {
     HeadlessResetForNewRun(config);
+    if (config.onStart) config.onStart();
     StartConfig(config);
     try {
         RunLoop();

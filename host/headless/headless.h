@@ -36,6 +36,9 @@ struct HeadlessConfig {
     // For HeadlessCall: a piece of firmware run on its own sees POWER as one
     // key, not as the switch-off sequence of a running instrument.
     bool powerIsAKey = false;
+    // After the reset, before the run loop starts: for state the run begins
+    // with, such as a memory image.
+    std::function<void()> onStart;
 };
 
 // A whole program run from scratch: host and firmware state reset, the run

@@ -1,6 +1,7 @@
 // zolmar-headless: the firmware behind the headless host, driven by key
 // scripts and movies, writing PNG snapshots and the screen's texts.
 #include "headless.h"
+#include "memory_image.h"
 #include "pc_environment.h"
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static const char* const Usage = R"(usage: zolmar-headless [options]
 
@@ -41,6 +43,10 @@ Runs the instrument's firmware without windows, on a virtual clock.
   --screen-text     print the texts on the screen at the end, one JSON object
                     per line: {"x","y","w","h","font","fg","bg","text"}
   --snap-dir DIR    folder for "snap" (created if missing)
+  --memory FILE     the instrument's memory (settings, stored setups and
+                    results) from the memory image FILE, written back at the
+                    end of the run; a missing FILE starts an empty memory and
+                    is created. A damaged image is refused.
   --help            this text
 
 Bad input prints one line on stderr and exits with status 2 without writing
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
     HeadlessConfig config;
     config.pcLanguage = LanguageFromEnvironment();
     config.clock = PcLocalTimeNow();
-    std::string pngPath, snapDir;
+    std::string pngPath, snapDir, memoryPath;
     bool screenText = false, hasSnap = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--screen-text") {
             screenText = true;
         } else if (arg == "--keys" || arg == "--movie" || arg == "--locale" || arg == "--clock" || arg == "--settle" ||
-                   arg == "--png" || arg == "--snap-dir") {
+                   arg == "--png" || arg == "--snap-dir" || arg == "--memory") {
             if (!value(v)) return Fail("option " + arg + " needs a value");
             if (arg == "--keys") {
                 std::string error;
@@ -133,6 +139,8 @@ int main(int argc, char** argv) {
                 config.settleMs = static_cast<uint32_t>(ms);
             } else if (arg == "--png") {
                 pngPath = v;
+            } else if (arg == "--memory") {
+                memoryPath = v;
             } else {
                 snapDir = v;
             }
@@ -146,6 +154,16 @@ int main(int argc, char** argv) {
     if (hasSnap && snapDir.empty()) return Fail("the script has 'snap' but no --snap-dir was given");
     if (!pngPath.empty() && !CanWriteFile(pngPath)) return Fail("cannot write PNG file '" + pngPath + "'");
     if (!snapDir.empty() && !CanUseDirectory(snapDir)) return Fail("cannot write to snap folder '" + snapDir + "'");
+
+    std::vector<uint8_t> memoryBody;
+    if (!memoryPath.empty()) {
+        std::string error;
+        if (ReadMemoryImageFile(memoryPath, &memoryBody, &error) == MemoryImageRead::Refused) return Fail(error);
+        // The image is replaced through a new file beside it.
+        if (IsDirectory(memoryPath) || access(ParentOf(memoryPath).c_str(), W_OK) != 0)
+            return Fail("cannot write memory image '" + memoryPath + "'");
+        if (!memoryBody.empty()) config.onStart = [&] { ApplyMemoryImageBody(memoryBody); };
+    }
 
     std::string snapError;
     if (hasSnap) {
@@ -164,6 +182,15 @@ int main(int argc, char** argv) {
 
     HeadlessRun(config);
 
+    // The memory first: a failure of another output must not lose it.
+    bool memoryFailed = false;
+    if (!memoryPath.empty()) {
+        std::string error;
+        if (!WriteMemoryImageFile(memoryPath, &error)) {
+            std::fprintf(stderr, "zolmar-headless: %s\n", error.c_str());
+            memoryFailed = true;
+        }
+    }
     if (!snapError.empty()) {
         std::fprintf(stderr, "zolmar-headless: %s\n", snapError.c_str());
         return 1;
@@ -176,5 +203,5 @@ int main(int argc, char** argv) {
         }
     }
     if (screenText) std::fputs(ScreenTextJsonLines().c_str(), stdout);
-    return 0;
+    return memoryFailed ? 1 : 0;
 }

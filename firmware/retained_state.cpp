@@ -1,0 +1,52 @@
+#include "retained_state.h"
+#include "params/params.h"
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<RetainedField, 1> Byte = {{{0, 1}}};
+
+constexpr std::array<RetainedField, 7> ParamRecordFields = {{
+    {offsetof(ParamRecord, id), 4},
+    {offsetof(ParamRecord, helpText), 4},
+    {offsetof(ParamRecord, value), 4},
+    {offsetof(ParamRecord, lower), 4},
+    {offsetof(ParamRecord, upper), 4},
+    {offsetof(ParamRecord, unit), 4},
+    {offsetof(ParamRecord, flags), 2},
+}};
+
+template <typename Array>
+constexpr RetainedRegion Region(const char* name, Array& array, std::span<const RetainedField> fields) {
+    return {name, static_cast<void*>(&array), static_cast<uint32_t>(array.size()),
+            static_cast<uint32_t>(sizeof array[0]), fields};
+}
+
+// The text buffers are one run of bytes.
+static_assert(sizeof ParamTextBuffers == ParamTextBufferCount * ParamTextCapacity);
+
+constexpr std::array<RetainedRegion, 3> Table = {{
+    Region("ParamStore", ParamStore, ParamRecordFields),
+    {"ParamTextBuffers", static_cast<void*>(&ParamTextBuffers), sizeof ParamTextBuffers, 1, Byte},
+    Region("StoredBuildStamp", StoredBuildStamp, Byte),
+}};
+
+}  // namespace
+
+constinit const std::span<const RetainedRegion> RetainedRegions{Table};
+
+uint32_t RetainedRegionBytes(const RetainedRegion& region) {
+    uint32_t element = 0;
+    for (const RetainedField& f : region.fields) element += f.width;
+    return region.count * element;
+}
+
+void ClearRetainedState() {
+    for (const RetainedRegion& r : RetainedRegions) std::memset(r.base, 0, size_t{r.count} * r.stride);
+}
+
+void AdoptRetainedState() {
+    if (StoredBuildStamp[0] != 0) std::memcpy(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp);
+}

@@ -1,0 +1,263 @@
+// Memory images: encoding, the checks of the reader, files, and the change of
+// memory the desktop asks for while the instrument runs.
+#include "memory_image.h"
+#include "atomic_file.h"
+#include "host.h"
+#include "../../firmware/params/params.h"
+#include "../../firmware/retained_state.h"
+#include <sys/stat.h>
+#include <zlib.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+std::string MemoryImagePath;
+
+namespace {
+
+constexpr size_t RegionEntryBytes = MemoryImageNameBytes + 4;
+constexpr size_t FixedHeadBytes = 20;   // magic, version, key, count
+
+std::optional<std::vector<uint8_t>> PendingBody;   // empty vector: clear
+bool ChangePending = false;
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes the length as uInt; the body is far below 4 GiB, but feed it
+    // in pieces all the same.
+    while (size > 0) {
+        uInt piece = size > (1u << 30) ? (1u << 30) : static_cast<uInt>(size);
+        crc = crc32(crc, data, piece);
+        data += piece;
+        size -= piece;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+size_t BodyBytes() {
+    size_t n = 0;
+    for (const RetainedRegion& r : RetainedRegions) n += RetainedRegionBytes(r);
+    return n;
+}
+
+uint8_t* FieldAt(const RetainedRegion& r, uint32_t element, const RetainedField& f) {
+    return static_cast<uint8_t*>(r.base) + size_t{element} * r.stride + f.offset;
+}
+
+uint32_t ReadField(const uint8_t* p, uint8_t width) {
+    switch (width) {
+    case 1: return *p;
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    default: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    }
+}
+
+void WriteField(uint8_t* p, uint8_t width, uint32_t v) {
+    switch (width) {
+    case 1: *p = static_cast<uint8_t>(v); break;
+    case 2: {
+        uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    default: std::memcpy(p, &v, 4); break;
+    }
+}
+
+std::string Quoted(const uint8_t* name) {
+    std::string s;
+    for (size_t i = 0; i < MemoryImageNameBytes && name[i]; ++i)
+        s += (name[i] >= 0x20 && name[i] < 0x7f) ? static_cast<char>(name[i]) : '?';
+    return "'" + s + "'";
+}
+
+bool Refuse(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+std::string Truncated(size_t have, size_t want) {
+    return "is truncated (" + std::to_string(have) + " of " + std::to_string(want) + " bytes)";
+}
+
+}  // namespace
+
+size_t MemoryImageHeaderBytes() { return FixedHeadBytes + RegionEntryBytes * RetainedRegions.size() + 4; }
+
+uint32_t MemoryImageLayoutKey() {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < ParamCount; ++i) {
+        Put32(bytes, ParamDescriptorTable[i].id);
+        bytes.push_back(static_cast<uint8_t>(ParamRecordType(ParamDescriptorTable[i])));
+    }
+    return Crc32(bytes.data(), bytes.size());
+}
+
+std::vector<uint8_t> EncodeMemoryImage() {
+    std::vector<uint8_t> out(MemoryImageMagic, MemoryImageMagic + sizeof MemoryImageMagic);
+    out.reserve(MemoryImageHeaderBytes() + BodyBytes());
+    Put32(out, MemoryImageVersion);
+    Put32(out, MemoryImageLayoutKey());
+    Put32(out, static_cast<uint32_t>(RetainedRegions.size()));
+    for (const RetainedRegion& r : RetainedRegions) {
+        char name[MemoryImageNameBytes] = {};
+        std::snprintf(name, sizeof name, "%s", r.name);
+        out.insert(out.end(), name, name + sizeof name);
+        Put32(out, RetainedRegionBytes(r));
+    }
+    const size_t crcAt = out.size();
+    Put32(out, 0);
+    for (const RetainedRegion& r : RetainedRegions)
+        for (uint32_t e = 0; e < r.count; ++e)
+            for (const RetainedField& f : r.fields) {
+                uint32_t v = ReadField(FieldAt(r, e, f), f.width);
+                for (uint8_t b = 0; b < f.width; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
+            }
+    uint32_t crc = Crc32(out.data() + crcAt + 4, out.size() - crcAt - 4);
+    for (int i = 0; i < 4; ++i) out[crcAt + i] = static_cast<uint8_t>(crc >> (8 * i));
+    return out;
+}
+
+bool CheckMemoryImage(std::span<const uint8_t> image, std::span<const uint8_t>* body, std::string* error) {
+    const size_t size = image.size();
+    const uint8_t* p = image.data();
+    if (size == 0) return Refuse(error, "is empty");
+    if (size < sizeof MemoryImageMagic || std::memcmp(p, MemoryImageMagic, sizeof MemoryImageMagic) != 0)
+        return Refuse(error, "is not a memory image");
+    const size_t header = MemoryImageHeaderBytes();
+    const size_t total = header + BodyBytes();
+    if (size < FixedHeadBytes) return Refuse(error, Truncated(size, total));
+    uint32_t version = Get32(p + 8);
+    if (version != MemoryImageVersion)
+        return Refuse(error, "is a memory image of format version " + std::to_string(version) +
+                                 "; this program reads version " + std::to_string(MemoryImageVersion));
+    uint32_t count = Get32(p + 16);
+    if (count != RetainedRegions.size())
+        return Refuse(error, "was made for another memory layout (" + std::to_string(count) +
+                                 " regions where this program has " + std::to_string(RetainedRegions.size()) + ")");
+    if (size < header) return Refuse(error, Truncated(size, total));
+    for (size_t i = 0; i < RetainedRegions.size(); ++i) {
+        const RetainedRegion& r = RetainedRegions[i];
+        const uint8_t* entry = p + FixedHeadBytes + i * RegionEntryBytes;
+        char name[MemoryImageNameBytes] = {};
+        std::snprintf(name, sizeof name, "%s", r.name);
+        uint32_t bytes = Get32(entry + MemoryImageNameBytes);
+        if (std::memcmp(entry, name, sizeof name) != 0 || bytes != RetainedRegionBytes(r))
+            return Refuse(error, "was made for another memory layout (region " + std::to_string(i + 1) + " is " +
+                                     Quoted(entry) + " of " + std::to_string(bytes) + " bytes where this program has '" +
+                                     r.name + "' of " + std::to_string(RetainedRegionBytes(r)) + ")");
+    }
+    if (Get32(p + 12) != MemoryImageLayoutKey()) return Refuse(error, "was made for another parameter layout");
+    if (size < total) return Refuse(error, Truncated(size, total));
+    if (size > total) return Refuse(error, "is longer than a memory image (" + std::to_string(total) + " bytes)");
+    if (Crc32(p + header, total - header) != Get32(p + header - 4))
+        return Refuse(error, "is damaged (its CRC-32 does not match)");
+    if (body) *body = image.subspan(header);
+    return true;
+}
+
+void ApplyMemoryImageBody(std::span<const uint8_t> body) {
+    if (body.size() != BodyBytes()) return;   // not a verified body
+    const uint8_t* p = body.data();
+    for (const RetainedRegion& r : RetainedRegions)
+        for (uint32_t e = 0; e < r.count; ++e)
+            for (const RetainedField& f : r.fields) {
+                uint32_t v = 0;
+                for (uint8_t b = 0; b < f.width; ++b) v |= uint32_t{*p++} << (8 * b);
+                WriteField(FieldAt(r, e, f), f.width, v);
+            }
+    AdoptRetainedState();
+}
+
+MemoryImageRead ReadMemoryImageFile(const std::string& path, std::vector<uint8_t>* body, std::string* error) {
+    auto refused = [&](const std::string& why) {
+        if (error) *error = "'" + path + "' " + why;
+        return MemoryImageRead::Refused;
+    };
+    auto unreadable = [&](int err) {
+        if (error) *error = "cannot read memory image '" + path + "'" + (err ? std::string(": ") + std::strerror(err) : "");
+        return MemoryImageRead::Refused;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return MemoryImageRead::Missing;
+        return unreadable(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return refused("is a folder, not a memory image");
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return unreadable(errno);
+    // One byte more than an image can hold is enough to tell that a file is
+    // too long; a huge file is never read whole.
+    std::vector<uint8_t> data(MemoryImageHeaderBytes() + BodyBytes() + 1);
+    size_t n = std::fread(data.data(), 1, data.size(), f);
+    bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) return unreadable(0);
+    data.resize(n);
+    std::span<const uint8_t> verified;
+    std::string why;
+    if (!CheckMemoryImage(data, &verified, &why)) return refused(why);
+    if (body) body->assign(verified.begin(), verified.end());
+    return MemoryImageRead::Loaded;
+}
+
+bool WriteMemoryImageFile(const std::string& path, std::string* error) {
+    std::vector<uint8_t> image = EncodeMemoryImage();
+    if (!WriteFileAtomically(path.c_str(), image.data(), image.size(), error)) return false;
+    // What an earlier run left when it was cut off in the middle of a write.
+    RemoveStaleTemporaries(path.c_str());
+    return true;
+}
+
+void LoadMemoryWhenOff(std::vector<uint8_t> body) {
+    if (!FirmwareRunning()) {
+        ApplyMemoryImageBody(body);
+        return;
+    }
+    PendingBody = std::move(body);
+    if (!ChangePending) PutKeyEvent(0);
+    ChangePending = true;
+}
+
+void ClearMemoryWhenOff() {
+    if (!FirmwareRunning()) {
+        ClearRetainedState();
+        return;
+    }
+    PendingBody.reset();
+    if (!ChangePending) PutKeyEvent(0);
+    ChangePending = true;
+}
+
+bool ApplyPendingMemoryChange() {
+    if (!ChangePending) return false;
+    if (PendingBody)
+        ApplyMemoryImageBody(*PendingBody);
+    else
+        ClearRetainedState();
+    PendingBody.reset();
+    ChangePending = false;
+    return true;
+}
+
+void MemoryImageResetForNewRun() {
+    PendingBody.reset();
+    ChangePending = false;
+}
