@@ -1,5 +1,6 @@
 #include "retained_state.h"
 #include "params/params.h"
+#include "power_on/power_on.h"
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -48,5 +49,7 @@ void ClearRetainedState() {
 }
 
 void AdoptRetainedState() {
-    if (StoredBuildStamp[0] != 0) std::memcpy(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp);
+    if (StoredBuildStamp[0] == 0) return;
+    std::memcpy(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp);
+    KeepLanguageOfThisRun();
 }

@@ -32,5 +32,6 @@ void ClearRetainedState();
 // Retained state was just taken over from outside (an image of the same
 // layout, written by another build). A parameter store that had been set up
 // counts as set up by this build, so the next power-on is a warm start with
-// everything in place; a store never set up stays that way (cold start).
+// everything in place, its LANGUAGE included (the PC's locale does not
+// override it); a store never set up stays that way (cold start).
 void AdoptRetainedState();

@@ -29,6 +29,8 @@ void InstallLayerHooks() {
     StatusFigures = {BatteryLevelText, ResultFreePercent};
 }
 
+void KeepLanguageOfThisRun() { LanguageFromLocaleDone = true; }
+
 void ApplyPcLanguage() {
     if (LanguageFromLocaleDone) return;
     LanguageFromLocaleDone = true;

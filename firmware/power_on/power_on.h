@@ -3,6 +3,10 @@
 
 // Sets LANGUAGE from the PC's locale, only the first time in a program run.
 void ApplyPcLanguage();
+// The parameter store was taken over already set up (a memory image): its
+// LANGUAGE is the user's choice, which the PC's locale does not override in
+// this program run.
+void KeepLanguageOfThisRun();
 
 void PowerOnResetForNewRun();
 

@@ -1,0 +1,337 @@
+// Memory images: what an image holds, the warm start it gives, every
+// refusal of the reader, writes cut off half-way, and the --memory option.
+#include "../menu_tree/scenario.h"
+#include "memory_image.h"
+#include "../../firmware/firmware.h"
+#include "../../firmware/params/params.h"
+#include "../../firmware/retained_state.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The settings form from the main menu, LANGUAGE's list, FRENCH, and back.
+const std::string ChooseFrench = "UP UP ENTER wait:300" + Repeat("DOWN", 5) + "ENTER wait:300" + Repeat("DOWN", 3) +
+                                 "ENTER wait:300 ESC wait:300 ";
+
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Where a region's bytes start in an image.
+size_t BodyOffsetOf(const char* name) {
+    size_t at = MemoryImageHeaderBytes();
+    for (const RetainedRegion& r : RetainedRegions) {
+        if (std::strcmp(r.name, name) == 0) return at;
+        at += RetainedRegionBytes(r);
+    }
+    ADD_FAILURE() << "no region " << name;
+    return 0;
+}
+
+// A changed image whose CRC is made to match again.
+void Reseal(Bytes& image) {
+    size_t header = MemoryImageHeaderBytes();
+    Put32(image, header - 4, static_cast<uint32_t>(crc32(0, image.data() + header, static_cast<uInt>(image.size() - header))));
+}
+
+void Apply(const Bytes& image) {
+    std::span<const uint8_t> body;
+    std::string error;
+    ASSERT_TRUE(CheckMemoryImage(image, &body, &error)) << error;
+    ApplyMemoryImageBody(body);
+}
+
+Bytes Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void Spit(const std::string& path, const Bytes& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An empty folder of the test's own.
+std::string Folder() {
+    std::string dir = ::testing::TempDir() + "/memory_image_" + std::to_string(getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::system(("rm -rf '" + dir + "'").c_str());
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The image of a program run that went through script.
+Bytes ImageAfter(const std::string& script, const std::function<void()>& onStart = {}) {
+    Scenario s;
+    s.config.onStart = onStart;
+    s.Run(script);
+    return EncodeMemoryImage();
+}
+
+TEST(MemoryImage, RoundTripGivesBackEveryRegion) {
+    HeadlessResetForNewRun({});
+    ParamsInit(false);
+    ParamSet(151, static_cast<uint32_t>(-125));   // a negative Fixed value
+    std::snprintf(ParamTextBuffer(408), ParamTextCapacity, "%s", "\xC4gypten 15 ch");
+    const Bytes image = EncodeMemoryImage();
+
+    FirmwareResetForNewRun();
+    Apply(image);
+    EXPECT_EQ(EncodeMemoryImage(), image);
+    EXPECT_EQ(ParamFixedValue(ParamGet(151)), -125);
+    EXPECT_STREQ(ParamTextBuffer(408), "\xC4gypten 15 ch");
+
+    // Cleared: zero as at program start, so the next power-on is cold.
+    ClearRetainedState();
+    FirmwareResetForNewRun();
+    const Bytes zero = EncodeMemoryImage();
+    ParamsInit(false);
+    ClearRetainedState();
+    EXPECT_EQ(EncodeMemoryImage(), zero);
+}
+
+TEST(MemoryImage, TheImageHasNoPaddingAndFixedByteOrder) {
+    // The same content gives the same bytes, whatever the records' padding held.
+    HeadlessResetForNewRun({});
+    ParamsInit(false);
+    const Bytes a = EncodeMemoryImage();
+    std::memset(reinterpret_cast<uint8_t*>(&ParamStore[0]) + offsetof(ParamRecord, flags) + 2, 0xAB,
+                sizeof(ParamRecord) - offsetof(ParamRecord, flags) - 2);
+    EXPECT_EQ(EncodeMemoryImage(), a);
+    // The first record's id, little-endian, opens the body.
+    size_t at = BodyOffsetOf("ParamStore");
+    EXPECT_EQ(a[at] | a[at + 1] << 8 | a[at + 2] << 16 | a[at + 3] << 24, static_cast<int>(ParamStore[0].id));
+    EXPECT_EQ(std::string(a.begin(), a.begin() + 8), "ZOLMARMI");
+}
+
+TEST(MemoryImage, LoadedImageGivesAWarmStartEvenFromAnotherBuild) {
+    Bytes image = ImageAfter(PowerOn + ChooseFrench + PowerOff);
+    // Written by a build of another date and time.
+    std::memcpy(image.data() + BodyOffsetOf("StoredBuildStamp"), "Jan  1 2000 00:00:00", 21);
+    Reseal(image);
+
+    // On a German PC: the image's language is the user's choice and stays.
+    Scenario s;
+    s.config.pcLanguage = PcGerman;
+    s.config.onStart = [&] { Apply(image); };
+    s.Run(PowerOn);
+    EXPECT_EQ(s.End().Title(), TextIn(LanguageFrench, 402));
+    EXPECT_EQ(ParamGet(420), LanguageFrench);
+}
+
+TEST(MemoryImage, ImageOfAStoreNeverSetUpGivesAColdStart) {
+    // An image saved before the first power-on: zero values must not be kept
+    // as if they were settings.
+    HeadlessResetForNewRun({});
+    const Bytes image = EncodeMemoryImage();
+    Scenario s;
+    s.config.pcLanguage = PcGerman;
+    s.config.onStart = [&] { Apply(image); };
+    s.Run(PowerOn);
+    EXPECT_EQ(s.End().Title(), TextIn(LanguageGerman, 402));   // a fresh memory follows the PC
+    EXPECT_EQ(ParamGet(411), 415u);   // POWER OFF TIME's default, not the first option
+    EXPECT_EQ(ParamGet(409), 1u);     // KEY BEEP on
+}
+
+TEST(MemoryImage, EveryDamagedImageIsRefusedWithItsCause) {
+    HeadlessResetForNewRun({});
+    ParamsInit(false);
+    const Bytes good = EncodeMemoryImage();
+    const size_t header = MemoryImageHeaderBytes();
+    const size_t total = good.size();
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+        std::string says;
+    };
+    auto cut = [](size_t n) { return [n](Bytes& b) { b.resize(n); }; };
+    const Case cases[] = {
+        {"empty", cut(0), "is empty"},
+        {"bad magic", [](Bytes& b) { b[3] = 'X'; }, "is not a memory image"},
+        {"a text file", [](Bytes& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, "is not a memory image"},
+        {"cut inside the magic", cut(5), "is not a memory image"},
+        {"wrong version", [](Bytes& b) { Put32(b, 8, 2); }, "format version 2; this program reads version 1"},
+        {"wrong region count", [](Bytes& b) { Put32(b, 16, static_cast<uint32_t>(RetainedRegions.size() + 1)); },
+         "another memory layout"},
+        {"wrong region size", [](Bytes& b) { Put32(b, 20 + 24, 99); }, "region 1 is 'ParamStore' of 99 bytes"},
+        {"wrong region name", [](Bytes& b) { b[20] = 'Q'; }, "another memory layout"},
+        {"another parameter layout", [](Bytes& b) { b[12] ^= 1; }, "another parameter layout"},
+        {"bad CRC", [](Bytes& b) { b[b.size() / 2] ^= 0x40; }, "is damaged"},
+        {"bad CRC field", [header](Bytes& b) { b[header - 1] ^= 1; }, "is damaged"},
+        {"cut after the version", cut(12), "is truncated (12 of"},
+        {"cut in the fixed head", cut(19), "is truncated (19 of"},
+        {"cut in the region table", cut(30), "is truncated (30 of"},
+        {"cut before the CRC", cut(header - 4), "is truncated"},
+        {"cut after the header", cut(header), "is truncated"},
+        {"cut in the body", cut(header + 100), "is truncated"},
+        {"one byte short", cut(total - 1), "is truncated (" + std::to_string(total - 1) + " of " + std::to_string(total)},
+        {"one byte too many", [](Bytes& b) { b.push_back(0); }, "is longer than a memory image"},
+    };
+    for (const Case& c : cases) {
+        Bytes image = good;
+        c.change(image);
+        std::span<const uint8_t> body;
+        std::string error;
+        EXPECT_FALSE(CheckMemoryImage(image, &body, &error)) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+    }
+}
+
+TEST(MemoryImageFile, MissingFolderAndRefusedFilesAreToldApartAndLeftAlone) {
+    std::string dir = Folder();
+    HeadlessResetForNewRun({});
+    Bytes body;
+    std::string error;
+    EXPECT_EQ(ReadMemoryImageFile(dir + "/none.img", &body, &error), MemoryImageRead::Missing);
+    EXPECT_EQ(ReadMemoryImageFile(dir, &body, &error), MemoryImageRead::Refused);
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+
+    Bytes damaged = EncodeMemoryImage();
+    damaged.back() ^= 1;
+    Spit(dir + "/bad.img", damaged);
+    EXPECT_EQ(ReadMemoryImageFile(dir + "/bad.img", &body, &error), MemoryImageRead::Refused);
+    EXPECT_EQ(error, "'" + dir + "/bad.img' is damaged (its CRC-32 does not match)");
+    EXPECT_EQ(Slurp(dir + "/bad.img"), damaged);
+
+    // A huge file is refused without being read whole.
+    {
+        damaged.back() ^= 1;
+        std::ofstream f(dir + "/huge.img", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+        f.seekp(1 << 30);
+        f.put(0);
+    }
+    EXPECT_EQ(ReadMemoryImageFile(dir + "/huge.img", &body, &error), MemoryImageRead::Refused);
+    EXPECT_NE(error.find("is longer than a memory image"), std::string::npos) << error;
+}
+
+// A process id no process has any more: a child that has ended.
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(MemoryImageFile, AWriteCutOffAtAnyStepLeavesTheOldImageAndTheNextWriteCleansUp) {
+    std::string dir = Folder();
+    std::string path = dir + "/course.img";
+    HeadlessResetForNewRun({});
+    ParamsInit(false);
+    std::string error;
+    ASSERT_TRUE(WriteMemoryImageFile(path, &error)) << error;
+    const Bytes old = Slurp(path);
+    ParamSet(114, 115);   // CABLE LOADED: the new image differs
+    const Bytes next = EncodeMemoryImage();
+    ASSERT_NE(old, next);
+
+    // What a crash leaves behind at each step of the write: the temporary
+    // created, written part-way, written whole but not yet renamed.
+    const size_t steps[] = {0, next.size() / 3, next.size()};
+    const std::string live = "." + std::string("course.img") + ".tmp" + std::to_string(getppid()) + "-0";
+    for (size_t written : steps) {
+        std::string stale = ".course.img.tmp" + std::to_string(EndedProcess()) + "-0";
+        Spit(dir + "/" + stale, Bytes(next.begin(), next.begin() + static_cast<ptrdiff_t>(written)));
+        Spit(dir + "/" + live, {1, 2, 3});   // another running program's write in progress
+
+        Bytes body;
+        ASSERT_EQ(ReadMemoryImageFile(path, &body, &error), MemoryImageRead::Loaded) << written << ": " << error;
+        EXPECT_EQ(Slurp(path), old) << written;
+
+        ASSERT_TRUE(WriteMemoryImageFile(path, &error)) << error;
+        EXPECT_EQ(Slurp(path), next) << written;
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{live, "course.img"})) << written;
+        Spit(path, old);
+    }
+}
+
+// ---- the option of zolmar-headless ----
+
+struct RunResult {
+    int status;
+    std::string err;
+    std::string out;
+};
+
+RunResult RunTool(const std::vector<std::string>& args) {
+    std::string errPath = ::testing::TempDir() + "/memory_tool_err_" + std::to_string(getpid());
+    std::string outPath = errPath + ".out";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
+        std::vector<std::string> copy = args;
+        std::string exe = ZOLMAR_HEADLESS_EXE;
+        std::vector<char*> argv{exe.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Bytes err = Slurp(errPath), out = Slurp(outPath);
+    std::remove(errPath.c_str());
+    std::remove(outPath.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end()),
+            std::string(out.begin(), out.end())};
+}
+
+TEST(HeadlessMemoryOption, AMissingImageIsMadeAtTheEndAndTheNextRunStartsWarm) {
+    std::string dir = Folder();
+    std::string path = dir + "/course.img";
+    const std::string clock = "2026-12-18 10:00:00";
+    RunResult first = RunTool({"--memory", path, "--clock", clock, "--locale", "C", "--keys", PowerOn + ChooseFrench});
+    ASSERT_EQ(first.status, 0) << first.err;
+    Bytes image = Slurp(path);
+    ASSERT_TRUE(CheckMemoryImage(image, nullptr, nullptr));
+
+    RunResult second = RunTool({"--memory", path, "--clock", clock, "--locale", "de_DE.UTF-8", "--keys", PowerOn, "--screen-text"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("\"text\":\"" + TextIn(LanguageFrench, 402) + "\""), std::string::npos) << second.out;
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"course.img"});
+}
+
+TEST(HeadlessMemoryOption, ARefusedImageStopsTheRunAndStaysAsItWas) {
+    std::string dir = Folder();
+    std::string path = dir + "/damaged.img";
+    HeadlessResetForNewRun({});
+    Bytes damaged = EncodeMemoryImage();
+    damaged.resize(damaged.size() - 10);
+    Spit(path, damaged);
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {{path, "is truncated"}, {dir, "is a folder"}, {dir + "/no/such/folder.img", "cannot write"}};
+    for (const Case& c : cases) {
+        RunResult r = RunTool({"--memory", c.path, "--keys", "POWER wait:3000"});
+        EXPECT_EQ(r.status, 2) << c.path;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(Slurp(path), damaged);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"damaged.img"});
+}
+
+}  // namespace
