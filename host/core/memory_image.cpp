@@ -258,6 +258,7 @@ bool ApplyPendingMemoryChange() {
 }
 
 void MemoryImageResetForNewRun() {
+    MemoryImagePath.clear();
     PendingBody.reset();
     ChangePending = false;
 }

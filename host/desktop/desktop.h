@@ -13,10 +13,12 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <string>
 #include "../../firmware/lcd_backend.h"   // LcdWidth, LcdHeight
 
 class QAction;
 class QDialog;
+class QMenu;
 class QMenuBar;
 class QString;
 struct FrontPanelKey;
@@ -44,6 +46,9 @@ constexpr int32_t CmdCopy = 90;
 constexpr int32_t CmdMovieDelete = 91;
 constexpr int32_t CmdMoviePlay = 92;
 constexpr int32_t CmdMovieRecord = 93;
+constexpr int32_t CmdMemoryOpen = 94;
+constexpr int32_t CmdMemorySave = 95;
+constexpr int32_t CmdMemoryClear = 96;
 constexpr int32_t CmdDisplay = 97;
 constexpr int32_t CmdAbout = 98;
 constexpr int32_t CmdExit = 99;
@@ -68,6 +73,9 @@ struct DesktopWindowSet {
     QAction* play = nullptr;
     QAction* record = nullptr;
     QAction* remove = nullptr;
+    QAction* openImage = nullptr;     // File > Memory
+    QAction* saveImage = nullptr;
+    QAction* clearMemory = nullptr;
     QAction* exit = nullptr;
     QAction* copy = nullptr;         // only in the debug layout
     QAction* about = nullptr;
@@ -123,3 +131,13 @@ void SetDemoDisplayScale(int32_t scale);
 void InvalidateLcdWindows();
 void ToggleDemoDisplay();
 void CopyLcdToClipboard();
+
+// File > Memory (memory_menu.cpp): the memory image of --memory FILE, read
+// once the windows exist (a refused image is reported and the memory starts
+// empty), shown in the title, written back before the program ends.
+void OpenMemoryImageAtStart(const std::string& path);
+void AddMemoryMenu(QMenu* file);
+void MemoryCommand(int32_t id);
+void ShowMemoryImageInTitle();
+// False when the image could not be written and the user chose to stay.
+bool WriteMemoryBeforeExit();

@@ -301,7 +301,7 @@ static bool MainWindowProc(HostWindow&, QEvent& e) {
         return false;
     case QEvent::Close:
         e.ignore();
-        DesktopExit();
+        if (WriteMemoryBeforeExit()) DesktopExit();
         return true;
     default:
         return false;
@@ -474,6 +474,11 @@ void MainWindowCommand(int32_t id, uint32_t count) {
     case CmdAbout:
         ShowAboutBox();
         break;
+    case CmdMemoryOpen:
+    case CmdMemorySave:
+    case CmdMemoryClear:
+        MemoryCommand(id);
+        break;
     case CmdExit:
         if (Desktop.main) Desktop.main->close();
         break;
@@ -502,6 +507,7 @@ static void BuildMenuBar(bool debug) {
     Desktop.play = AddCommand(movie, "&Play", CmdMoviePlay, true);
     Desktop.record = AddCommand(movie, "&Record", CmdMovieRecord, true);
     Desktop.remove = AddCommand(movie, "&Delete", CmdMovieDelete);
+    AddMemoryMenu(file);
     Desktop.screenshot = AddCommand(file, "Save &Screenshot...", CmdScreenshot);
     Desktop.screenshot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Desktop.exit = AddCommand(file, "E&xit", CmdExit);
@@ -580,7 +586,7 @@ bool CreateMainWindow(bool debug) {
                                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                       Qt::WindowCloseButtonHint);
-    Desktop.main->setWindowTitle("ZOLMAR  Demo");
+    ShowMemoryImageInTitle();
     Desktop.main->setWindowIcon(ProgramIcon());
     Desktop.main->setFocusPolicy(Qt::StrongFocus);
     Desktop.main->setAttribute(Qt::WA_OpaquePaintEvent);

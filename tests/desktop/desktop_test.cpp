@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()[0]->menu()->actions()), (QStringList{"&Keyboard", "&About"}));
         QMenu* file = Desktop.menuBar->actions()[0]->menu();
-        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "Save &Screenshot...", "E&xit"}));
+        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "M&emory", "Save &Screenshot...", "E&xit"}));
         QCOMPARE(Desktop.screenshot->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(ActionTexts(Desktop.menuBar->actions()[1]->menu()->actions()),
                  (QStringList{"Zoom &1x", "Zoom &2x", "Zoom &3x", "Demo Display 2x", "Demo Display 3x",
