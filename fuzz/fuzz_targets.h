@@ -26,6 +26,10 @@ std::string ParamChunkFuzzOne(const uint8_t* data, size_t size);
 // results_check_fuzz.cpp); then the directory holds and stays as it is.
 std::string ResultsCheckFuzzOne(const uint8_t* data, size_t size);
 
+// A memory image: refused with a cause, or taken as the memory of a
+// power-on that passes the power-cycle check.
+std::string MemoryImageFuzzOne(const uint8_t* data, size_t size);
+
 // In a libFuzzer build (ZOLMAR_LIBFUZZER) each target's file defines the
 // fuzzer's entry with this; elsewhere it is empty, so that one test binary
 // can hold every target.

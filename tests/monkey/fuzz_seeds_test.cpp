@@ -38,7 +38,8 @@ TEST_P(FuzzSeeds, EverySeedPasses) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          ::testing::Values(Target{"rle_image", RleImageFuzzOne}, Target{"key_stream", KeyStreamFuzzOne},
                                            Target{"movie", MovieFuzzOne}, Target{"param_chunk", ParamChunkFuzzOne},
-                                           Target{"results_check", ResultsCheckFuzzOne}),
+                                           Target{"results_check", ResultsCheckFuzzOne},
+                                           Target{"memory_image", MemoryImageFuzzOne}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace
