@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,13 @@ constexpr std::array<RetainedRegion, 3> Table = {{
     {"ParamTextBuffers", static_cast<void*>(&ParamTextBuffers), sizeof ParamTextBuffers, 1, Byte},
     Region("StoredBuildStamp", StoredBuildStamp, Byte),
 }};
+
+constexpr bool NamesFit() {
+    for (const RetainedRegion& r : Table)
+        if (std::char_traits<char>::length(r.name) > RetainedNameMax) return false;
+    return true;
+}
+static_assert(NamesFit());
 
 }  // namespace
 

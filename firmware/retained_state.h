@@ -3,6 +3,7 @@
 // regions, field by field and little-endian, so an image carries no padding
 // and no host byte order, and a region added here is in every image.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,8 +14,11 @@ struct RetainedField {
     uint8_t width;
 };
 
+// The longest region name an image's header has room for.
+constexpr size_t RetainedNameMax = 23;
+
 struct RetainedRegion {
-    const char* name;     // as an image's header names it (at most 23 characters)
+    const char* name;     // as an image's header names it (at most RetainedNameMax)
     void* base;
     uint32_t count;       // elements
     uint32_t stride;      // bytes from one element to the next in memory

@@ -26,10 +26,11 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "../../firmware/retained_state.h"
 
 constexpr char MemoryImageMagic[8] = {'Z', 'O', 'L', 'M', 'A', 'R', 'M', 'I'};
 constexpr uint32_t MemoryImageVersion = 1;
-constexpr size_t MemoryImageNameBytes = 24;
+constexpr size_t MemoryImageNameBytes = RetainedNameMax + 1;   // zero-padded
 
 // Bytes before the body with this program's regions.
 size_t MemoryImageHeaderBytes();
