@@ -141,3 +141,6 @@ void MemoryCommand(int32_t id);
 void ShowMemoryImageInTitle();
 // False when the image could not be written and the user chose to stay.
 bool WriteMemoryBeforeExit();
+// Asks for the file to open or to save to (a file dialog; an empty answer
+// cancels). Tests put a stand-in here.
+extern QString (*ChooseImageFile)(bool forSaving);

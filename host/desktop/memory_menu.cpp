@@ -42,8 +42,17 @@ QString StartFolder() {
     return MemoryImagePath.empty() ? QString() : QFileInfo(QString::fromStdString(MemoryImagePath)).absolutePath();
 }
 
+QString AskForImageFile(bool forSaving) {
+    if (!forSaving) return QFileDialog::getOpenFileName(Desktop.main, "Open Memory Image", StartFolder(), ImageFilter);
+    QFileDialog dialog(Desktop.main, "Save Memory Image As", StartFolder(), ImageFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("img");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
 void OpenImage() {
-    QString path = QFileDialog::getOpenFileName(Desktop.main, "Open Memory Image", StartFolder(), ImageFilter);
+    QString path = ChooseImageFile(false);
     if (path.isEmpty()) return;
     std::string file = path.toStdString(), error;
     std::vector<uint8_t> body;
@@ -64,11 +73,9 @@ void OpenImage() {
 }
 
 void SaveImageAs() {
-    QFileDialog dialog(Desktop.main, "Save Memory Image As", StartFolder(), ImageFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("img");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    std::string file = dialog.selectedFiles().first().toStdString(), error;
+    QString path = ChooseImageFile(true);
+    if (path.isEmpty()) return;
+    std::string file = path.toStdString(), error;
     if (!WriteMemoryImageFile(file, &error)) {
         Warn("Save Memory Image As", error);
         return;
@@ -83,6 +90,8 @@ void ClearMemory() {
 }
 
 }  // namespace
+
+QString (*ChooseImageFile)(bool forSaving) = AskForImageFile;
 
 void ShowMemoryImageInTitle() {
     if (!Desktop.main) return;

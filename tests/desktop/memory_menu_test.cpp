@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -30,10 +29,16 @@ using Bytes = std::vector<uint8_t>;
 int ExitCalls = 0;
 void CountExit() { ++ExitCalls; }
 
-// Modal boxes and file dialogs are answered from inside their loop.
+// Modal boxes are answered from inside their loop; the file dialog's
+// answer is given in advance.
 QStringList BoxTexts;
 QMessageBox::StandardButton BoxAnswer = QMessageBox::Yes;
 QString DialogAnswer;   // empty: cancel
+std::vector<bool> DialogsAsked;   // forSaving of each
+QString AnswerDialog(bool forSaving) {
+    DialogsAsked.push_back(forSaving);
+    return DialogAnswer;
+}
 
 void AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
@@ -42,13 +47,6 @@ void AnswerModal() {
         QAbstractButton* b = box->button(BoxAnswer);
         if (!b) b = box->buttons().value(0);
         b->click();
-    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        if (DialogAnswer.isEmpty()) {
-            dialog->reject();
-        } else {
-            dialog->selectFile(DialogAnswer);
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
     }
 }
 
@@ -119,6 +117,7 @@ private Q_SLOTS:
         QObject::connect(&watcher, &QTimer::timeout, AnswerModal);
         watcher.start(10);
         DesktopExit = CountExit;
+        ChooseImageFile = AnswerDialog;
     }
 
     void init() {
@@ -127,6 +126,7 @@ private Q_SLOTS:
         BoxTexts.clear();
         BoxAnswer = QMessageBox::Yes;
         DialogAnswer.clear();
+        DialogsAsked.clear();
         ExitCalls = 0;
     }
 
@@ -191,6 +191,7 @@ private Q_SLOTS:
         QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo - other.img"));
         QVERIFY(ImageHasCable(Slurp(Path("first.img")), NonLoaded));   // the memory before, written back
         QVERIFY(ImageHasCable(Slurp(Path("other.img")), Loaded));
+        QCOMPARE(DialogsAsked, std::vector<bool>{false});
     }
 
     void aRefusedOpenKeepsTheMemoryAndTheImage() {
@@ -246,8 +247,9 @@ private Q_SLOTS:
         Start(Path("before.img"));
         ParamsInit(false);
         ParamSet(114, Loaded);
-        DialogAnswer = Path("saved");   // the suffix is added
+        DialogAnswer = Path("saved.img");
         Desktop.saveImage->trigger();
+        QCOMPARE(DialogsAsked, std::vector<bool>{true});
         QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo - saved.img"));
         QVERIFY(ImageHasCable(Slurp(Path("saved.img")), Loaded));
         QVERIFY(!QFile::exists(Path("before.img")));
