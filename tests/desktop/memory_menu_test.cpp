@@ -64,7 +64,7 @@ void Spit(const QString& path, const Bytes& bytes) {
 Bytes ImageWithCable(uint32_t cable) {
     FirmwareResetForNewRun();
     ParamsInit(false);
-    ParamSet(114, cable);
+    ParamSet(ParamIdCable, cable);
     Bytes image = EncodeMemoryImage();
     FirmwareResetForNewRun();
     return image;
@@ -76,10 +76,10 @@ bool ImageHasCable(const Bytes& image, uint32_t cable) {
     FirmwareResetForNewRun();
     ApplyMemoryImageBody(body);
     ParamsInit(false);
-    return ParamGet(114) == cable;
+    return ParamGet(ParamIdCable) == cable;
 }
 
-constexpr uint32_t Loaded = 115, NonLoaded = 116;
+constexpr uint32_t Loaded = OptCableLoaded, NonLoaded = OptCableNonLoaded;
 
 // The power-on stand-in of the running-instrument test: at its first power-on
 // it runs the test's step while "on", then reads keys until POWER; at the
@@ -88,7 +88,7 @@ struct StopRunLoop {};
 std::function<void()> WhileOn;
 std::vector<uint32_t> CableAtPowerOn;
 void SteppingPowerOn() {
-    CableAtPowerOn.push_back(ParamGet(114));
+    CableAtPowerOn.push_back(ParamGet(ParamIdCable));
     if (CableAtPowerOn.size() == 2) throw StopRunLoop{};
     if (WhileOn) WhileOn();
     while (GetKeyEvent() != 0) {
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo - course.img"));
         QVERIFY(!QFile::exists(Path("course.img")));
         ParamsInit(false);
-        ParamSet(114, Loaded);
+        ParamSet(ParamIdCable, Loaded);
         Desktop.exit->trigger();
         QCOMPARE(ExitCalls, 1);
         QVERIFY(ImageHasCable(Slurp(Path("course.img")), Loaded));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         Start(Path("loaded.img"));
         QVERIFY(BoxTexts.isEmpty());
         ParamsInit(false);   // what the power-on does first
-        QCOMPARE(ParamGet(114), Loaded);
+        QCOMPARE(ParamGet(ParamIdCable), Loaded);
     }
 
     void aRefusedImageIsReportedNeverWrittenAndTheMemoryStartsEmpty() {
@@ -197,13 +197,13 @@ private Q_SLOTS:
     void aRefusedOpenKeepsTheMemoryAndTheImage() {
         Start(Path("kept.img"));
         ParamsInit(false);
-        ParamSet(114, Loaded);
+        ParamSet(ParamIdCable, Loaded);
         Spit(Path("text.img"), {'h', 'i', '\n'});
         DialogAnswer = Path("text.img");
         Desktop.openImage->trigger();
         QCOMPARE(BoxTexts.size(), 1);
         QVERIFY2(BoxTexts[0].contains("is not a memory image"), qPrintable(BoxTexts[0]));
-        QCOMPARE(ParamGet(114), Loaded);
+        QCOMPARE(ParamGet(ParamIdCable), Loaded);
         QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo - kept.img"));
         QCOMPARE(Slurp(Path("text.img")), (Bytes{'h', 'i', '\n'}));
         DialogAnswer.clear();   // cancelled: nothing happens
@@ -222,7 +222,7 @@ private Q_SLOTS:
         Spit(Path("running.img"), ImageWithCable(Loaded));
         Start("");
         ParamsInit(false);
-        ParamSet(114, NonLoaded);
+        ParamSet(ParamIdCable, NonLoaded);
         RunLoopPowerOn = SteppingPowerOn;
         WhileOn = [this, clear] {
             DialogAnswer = Path("running.img");
@@ -230,7 +230,7 @@ private Q_SLOTS:
                 Desktop.clearMemory->trigger();
             else
                 Desktop.openImage->trigger();
-            QCOMPARE(ParamGet(114), NonLoaded);   // not under the running firmware's feet
+            QCOMPARE(ParamGet(ParamIdCable), NonLoaded);   // not under the running firmware's feet
             QCOMPARE(RunState, int32_t{RunStopping});
         };
         PutKeyEvent(0);
@@ -246,7 +246,7 @@ private Q_SLOTS:
     void saveAsWritesTheMemoryAndMakesItTheImage() {
         Start(Path("before.img"));
         ParamsInit(false);
-        ParamSet(114, Loaded);
+        ParamSet(ParamIdCable, Loaded);
         DialogAnswer = Path("saved.img");
         Desktop.saveImage->trigger();
         QCOMPARE(DialogsAsked, std::vector<bool>{true});

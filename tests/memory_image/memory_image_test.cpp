@@ -92,15 +92,15 @@ Bytes ImageAfter(const std::string& script, const std::function<void()>& onStart
 TEST(MemoryImage, RoundTripGivesBackEveryRegion) {
     HeadlessResetForNewRun({});
     ParamsInit(false);
-    ParamSet(151, static_cast<uint32_t>(-125));   // a negative Fixed value
-    std::snprintf(ParamTextBuffer(408), ParamTextCapacity, "%s", "\xC4gypten 15 ch");
+    ParamSet(ParamIdCableTemperature, static_cast<uint32_t>(-125));   // a negative Fixed value
+    std::snprintf(ParamTextBuffer(ParamIdOperatorsName), ParamTextCapacity, "%s", "\xC4gypten 15 ch");
     const Bytes image = EncodeMemoryImage();
 
     FirmwareResetForNewRun();
     Apply(image);
     EXPECT_EQ(EncodeMemoryImage(), image);
-    EXPECT_EQ(ParamFixedValue(ParamGet(151)), -125);
-    EXPECT_STREQ(ParamTextBuffer(408), "\xC4gypten 15 ch");
+    EXPECT_EQ(ParamFixedValue(ParamGet(ParamIdCableTemperature)), -125);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), "\xC4gypten 15 ch");
 
     // Cleared: zero as at program start, so the next power-on is cold.
     ClearRetainedState();
@@ -136,8 +136,8 @@ TEST(MemoryImage, LoadedImageGivesAWarmStartEvenFromAnotherBuild) {
     s.config.pcLanguage = PcGerman;
     s.config.onStart = [&] { Apply(image); };
     s.Run(PowerOn);
-    EXPECT_EQ(s.End().Title(), TextIn(LanguageFrench, 402));
-    EXPECT_EQ(ParamGet(420), LanguageFrench);
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageFrench, 402));
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageFrench);
 }
 
 TEST(MemoryImage, ImageOfAStoreNeverSetUpGivesAColdStart) {
@@ -149,9 +149,9 @@ TEST(MemoryImage, ImageOfAStoreNeverSetUpGivesAColdStart) {
     s.config.pcLanguage = PcGerman;
     s.config.onStart = [&] { Apply(image); };
     s.Run(PowerOn);
-    EXPECT_EQ(s.End().Title(), TextIn(LanguageGerman, 402));   // a fresh memory follows the PC
-    EXPECT_EQ(ParamGet(411), 415u);   // POWER OFF TIME's default, not the first option
-    EXPECT_EQ(ParamGet(409), 1u);     // KEY BEEP on
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageGerman, 402));   // a fresh memory follows the PC
+    EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);   // the default, not the first option
+    EXPECT_EQ(ParamGet(ParamIdKeyBeep), 1u);
 }
 
 TEST(MemoryImage, EveryDamagedImageIsRefusedWithItsCause) {
@@ -243,7 +243,7 @@ TEST(MemoryImageFile, AWriteCutOffAtAnyStepLeavesTheOldImageAndTheNextWriteClean
     std::string error;
     ASSERT_TRUE(WriteMemoryImageFile(path, &error)) << error;
     const Bytes old = Slurp(path);
-    ParamSet(114, 115);   // CABLE LOADED: the new image differs
+    ParamSet(ParamIdCable, OptCableLoaded);   // CABLE LOADED: the new image differs
     const Bytes next = EncodeMemoryImage();
     ASSERT_NE(old, next);
 
@@ -309,7 +309,7 @@ TEST(HeadlessMemoryOption, AMissingImageIsMadeAtTheEndAndTheNextRunStartsWarm) {
 
     RunResult second = RunTool({"--memory", path, "--clock", clock, "--locale", "de_DE.UTF-8", "--keys", PowerOn, "--screen-text"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_NE(second.out.find("\"text\":\"" + TextIn(LanguageFrench, 402) + "\""), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\"text\":\"" + TextIn(OptLanguageFrench, 402) + "\""), std::string::npos) << second.out;
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"course.img"});
 }
 
