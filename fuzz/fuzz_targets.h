@@ -26,8 +26,9 @@ std::string ParamChunkFuzzOne(const uint8_t* data, size_t size);
 // results_check_fuzz.cpp); then the directory holds and stays as it is.
 std::string ResultsCheckFuzzOne(const uint8_t* data, size_t size);
 
-// A memory image: refused with a cause, or taken as the memory of a
-// power-on that passes the power-cycle check.
+// Byte 0 even: an image file; odd: word writes into a memory with setups
+// and results. What the reader accepts is the memory of a power-on that
+// must pass the power-cycle check.
 std::string MemoryImageFuzzOne(const uint8_t* data, size_t size);
 
 // In a libFuzzer build (ZOLMAR_LIBFUZZER) each target's file defines the

@@ -1,49 +1,81 @@
-// Fuzz target: arbitrary bytes as a memory image. The reader must refuse
-// with a cause or accept without reading past the input, and whatever it
-// accepts the instrument must take as its memory and power on with into the
-// main menu, then pass the power-cycle check.
+// Fuzz target for memory images, in two modes chosen by the first byte.
 //
-// A fuzzer seldom gets a CRC-32 right, so an input long enough for a header
-// runs a second time with its layout key and CRC made to match this program:
-// changed bodies then reach the firmware's own power-on checks.
+// Even: the rest is an image file as --memory reads it. The reader must
+// refuse it with a cause, or accept it without reading past the input.
+//
+// Odd: the rest changes the memory itself, so that the firmware meets
+// retained state an image could hold (a CRC and a deflated body are out of
+// a fuzzer's reach otherwise): the memory of a power-on is taken, each 6
+// bytes of the input write a word into it (region number, a 24-bit byte
+// offset within the region, the word), and the result goes through an image
+// and the reader.
+//
+// Whatever the reader accepts becomes the memory of a power-on that must
+// reach the main menu and pass the key stream's power-cycle check.
 #include "fuzz_targets.h"
 #include "drive.h"
 #include "memory_image.h"
-#include <zlib.h>
-#include <span>
+#include "../firmware/params/params.h"
+#include "../firmware/retained_state.h"
 #include <vector>
 
 namespace {
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+// The memory after a power-on, made once.
+const std::vector<uint8_t>& FilledBody() {
+    static const std::vector<uint8_t> body = [] {
+        HeadlessResetForNewRun({});
+        ParamsInit(false);
+        std::vector<uint8_t> verified;
+        CheckMemoryImage(EncodeMemoryImage(), &verified, nullptr);
+        return verified;
+    }();
+    return body;
 }
 
 std::string PowerOnWith(const std::vector<uint8_t>& image) {
-    std::span<const uint8_t> body;
+    std::vector<uint8_t> body;
     std::string error;
     if (!CheckMemoryImage(image, &body, &error)) return error.empty() ? "refused without a cause" : "";
-    std::vector<uint8_t> verified(body.begin(), body.end());
     HeadlessConfig config = SwitchedOnConfig();
-    config.onStart = [&] { ApplyMemoryImageBody(verified); };
+    config.onStart = [&] { ApplyMemoryImageBody(body); };
     return RunAndCheckPowerCycle(config);
+}
+
+std::vector<uint8_t> PatchedImage(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> body = FilledBody();
+    std::vector<size_t> starts;
+    size_t at = 0;
+    for (const RetainedRegion& r : RetainedRegions) {
+        starts.push_back(at);
+        at += RetainedRegionBytes(r);
+    }
+    for (size_t i = 0; i + 6 <= size; i += 6) {
+        size_t region = data[i] % RetainedRegions.size();
+        size_t bytes = RetainedRegionBytes(RetainedRegions[region]);
+        size_t offset = (data[i + 1] | data[i + 2] << 8 | static_cast<size_t>(data[i + 3]) << 16) % bytes;
+        body[starts[region] + offset] = data[i + 4];
+        if (offset + 1 < bytes) body[starts[region] + offset + 1] = data[i + 5];
+    }
+    // Through the live state, so the image is written as the program writes it.
+    HeadlessResetForNewRun({});
+    ApplyMemoryImageBody(body);
+    std::vector<uint8_t> image = EncodeMemoryImage();
+    return image;
 }
 
 }  // namespace
 
 std::string MemoryImageFuzzOne(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> image(data, data + size);
+    if (size == 0) return "";
+    const bool patches = data[0] & 1;
+    std::vector<uint8_t> image = patches ? PatchedImage(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
+    if (patches) {
+        std::string error;
+        if (!CheckMemoryImage(image, nullptr, &error)) return "the program's own image was refused: " + error;
+    }
     std::string problem = PowerOnWith(image);
-    if (!problem.empty()) return "as given: " + problem;
-
-    const size_t header = MemoryImageHeaderBytes();
-    if (size < header) return "";
-    std::vector<uint8_t> sealed = image;
-    Put32(sealed, 12, MemoryImageLayoutKey());
-    Put32(sealed, header - 4, static_cast<uint32_t>(crc32(0, sealed.data() + header, static_cast<uInt>(size - header))));
-    if (sealed == image) return "";
-    problem = PowerOnWith(sealed);
-    return problem.empty() ? "" : "with a matching CRC: " + problem;
+    return problem.empty() ? "" : (patches ? "changed memory: " : "image file: ") + problem;
 }
 
 ZOLMAR_LIBFUZZER_ENTRY(MemoryImageFuzzOne)

@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# Writes the memory-image seeds (fuzz/seeds/memory_image/) with the headless
-# tool itself, so that they hold this program's memory layout; run it again
-# when the layout changes. Usage: fuzz/seeds/make_memory_seeds.sh [BUILD_DIR]
+# Writes the memory-image seeds (fuzz/seeds/memory_image/). The image files
+# are made by the headless tool itself, so that they hold this program's
+# memory layout; run it again when the layout changes.
+# Usage: fuzz/seeds/make_memory_seeds.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$root/build}/host/zolmar-headless
 out=$root/fuzz/seeds/memory_image
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 rm -f "$out"/*
 
+# Mode byte 0: the rest is an image file.
 image() {   # NAME KEY-SCRIPT
-  "$tool" --clock "2026-12-18 10:00:00" --locale C --memory "$out/$1" --keys "$2" >/dev/null
+  "$tool" --clock "2026-12-18 10:00:00" --locale C --memory "$tmp/$1" --keys "$2" >/dev/null
+  { printf '\000'; cat "$tmp/$1"; } > "$out/$1"
 }
-# Overwrites bytes of a seed at an offset, leaving its length as it was.
-poke() {   # NAME OFFSET BYTES (printf escapes)
-  printf "$3" | dd of="$out/$1" bs=1 seek="$2" conv=notrunc status=none
-}
-
-# Never switched on: a store that was never set up.
 image never_on ""
-# Settings changed: LANGUAGE is FRENCH (GENERAL SETTINGS from the main menu).
 image french "POWER wait:3000 UP UP ENTER wait:300 DOWN DOWN DOWN DOWN DOWN ENTER wait:300 DOWN DOWN DOWN ENTER wait:300 ESC wait:300"
+head -c 200 "$out/french" > "$out/cut_in_header"
+head -c 400 "$out/french" > "$out/cut_in_body"
 
-# Damaged: cut in its body; parameter values and a text without its
-# terminator (refused as they are, reaching the firmware once resealed).
-head -c 1000 "$out/french" > "$out/cut_in_body"
-cp "$out/french" "$out/wild_values"
-poke wild_values 120 '\377\377\377\377\200\000\000\000\377\377\377\377'
-poke wild_values 2100 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'
+# Mode byte 1: word writes into the memory of a power-on, 6 bytes each:
+# region (0 ParamStore, 1 ParamTextBuffers, 2 StoredBuildStamp), byte offset
+# (24 bits), the word (low byte first).
+patches() {   # NAME, then the bytes as printf escapes
+  local name=$1; shift
+  { printf '\001'; for p in "$@"; do printf "$p"; done; } > "$out/$name"
+}
+# Wild parameter values and texts without their terminator.
+patches wild_settings '\000\010\000\000\377\377' '\000\012\000\000\377\377' '\000\050\000\000\000\200' \
+  '\001\000\000\000AB' '\001\002\000\000CD' '\001\016\000\000EF' '\001\076\000\000\377\377'
+# A stamp of another build, and one cut short.
+patches other_stamps '\002\000\000\000Ja' '\002\024\000\000\377\377'

@@ -99,7 +99,9 @@ std::string Truncated(size_t have, size_t want) {
 
 }  // namespace
 
-size_t MemoryImageHeaderBytes() { return FixedHeadBytes + RegionEntryBytes * RetainedRegions.size() + 4; }
+size_t MemoryImageBodyBytes() { return BodyBytes(); }
+
+size_t MemoryImageHeaderBytes() { return FixedHeadBytes + RegionEntryBytes * RetainedRegions.size() + 8; }
 
 uint32_t MemoryImageLayoutKey() {
     std::vector<uint8_t> bytes;
@@ -111,8 +113,16 @@ uint32_t MemoryImageLayoutKey() {
 }
 
 std::vector<uint8_t> EncodeMemoryImage() {
+    std::vector<uint8_t> body;
+    body.reserve(BodyBytes());
+    for (const RetainedRegion& r : RetainedRegions)
+        for (uint32_t e = 0; e < r.count; ++e)
+            for (const RetainedField& f : r.fields) {
+                uint32_t v = ReadField(FieldAt(r, e, f), f.width);
+                for (uint8_t b = 0; b < f.width; ++b) body.push_back(static_cast<uint8_t>(v >> (8 * b)));
+            }
+
     std::vector<uint8_t> out(MemoryImageMagic, MemoryImageMagic + sizeof MemoryImageMagic);
-    out.reserve(MemoryImageHeaderBytes() + BodyBytes());
     Put32(out, MemoryImageVersion);
     Put32(out, MemoryImageLayoutKey());
     Put32(out, static_cast<uint32_t>(RetainedRegions.size()));
@@ -122,28 +132,24 @@ std::vector<uint8_t> EncodeMemoryImage() {
         out.insert(out.end(), name, name + sizeof name);
         Put32(out, RetainedRegionBytes(r));
     }
-    const size_t crcAt = out.size();
-    Put32(out, 0);
-    for (const RetainedRegion& r : RetainedRegions)
-        for (uint32_t e = 0; e < r.count; ++e)
-            for (const RetainedField& f : r.fields) {
-                uint32_t v = ReadField(FieldAt(r, e, f), f.width);
-                for (uint8_t b = 0; b < f.width; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
-            }
-    uint32_t crc = Crc32(out.data() + crcAt + 4, out.size() - crcAt - 4);
-    for (int i = 0; i < 4; ++i) out[crcAt + i] = static_cast<uint8_t>(crc >> (8 * i));
+    uLongf deflated = compressBound(body.size());
+    std::vector<uint8_t> packed(deflated);
+    // Deflating into a buffer of compressBound bytes cannot fail.
+    compress2(packed.data(), &deflated, body.data(), body.size(), Z_BEST_COMPRESSION);
+    Put32(out, static_cast<uint32_t>(deflated));
+    Put32(out, Crc32(body.data(), body.size()));
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(deflated));
     return out;
 }
 
-bool CheckMemoryImage(std::span<const uint8_t> image, std::span<const uint8_t>* body, std::string* error) {
+bool CheckMemoryImage(std::span<const uint8_t> image, std::vector<uint8_t>* body, std::string* error) {
     const size_t size = image.size();
     const uint8_t* p = image.data();
     if (size == 0) return Refuse(error, "is empty");
     if (size < sizeof MemoryImageMagic || std::memcmp(p, MemoryImageMagic, sizeof MemoryImageMagic) != 0)
         return Refuse(error, "is not a memory image");
     const size_t header = MemoryImageHeaderBytes();
-    const size_t total = header + BodyBytes();
-    if (size < FixedHeadBytes) return Refuse(error, Truncated(size, total));
+    if (size < FixedHeadBytes) return Refuse(error, Truncated(size, header));
     uint32_t version = Get32(p + 8);
     if (version != MemoryImageVersion)
         return Refuse(error, "is a memory image of format version " + std::to_string(version) +
@@ -152,7 +158,7 @@ bool CheckMemoryImage(std::span<const uint8_t> image, std::span<const uint8_t>* 
     if (count != RetainedRegions.size())
         return Refuse(error, "was made for another memory layout (" + std::to_string(count) +
                                  " regions where this program has " + std::to_string(RetainedRegions.size()) + ")");
-    if (size < header) return Refuse(error, Truncated(size, total));
+    if (size < header) return Refuse(error, Truncated(size, header));
     for (size_t i = 0; i < RetainedRegions.size(); ++i) {
         const RetainedRegion& r = RetainedRegions[i];
         const uint8_t* entry = p + FixedHeadBytes + i * RegionEntryBytes;
@@ -165,11 +171,22 @@ bool CheckMemoryImage(std::span<const uint8_t> image, std::span<const uint8_t>* 
                                      r.name + "' of " + std::to_string(RetainedRegionBytes(r)) + ")");
     }
     if (Get32(p + 12) != MemoryImageLayoutKey()) return Refuse(error, "was made for another parameter layout");
+    const size_t packed = Get32(p + header - 8);
+    if (packed > compressBound(BodyBytes())) return Refuse(error, "is damaged (its header gives an impossible size)");
+    const size_t total = header + packed;
     if (size < total) return Refuse(error, Truncated(size, total));
-    if (size > total) return Refuse(error, "is longer than a memory image (" + std::to_string(total) + " bytes)");
-    if (Crc32(p + header, total - header) != Get32(p + header - 4))
-        return Refuse(error, "is damaged (its CRC-32 does not match)");
-    if (body) *body = image.subspan(header);
+    if (size > total) return Refuse(error, "is longer than its header says (" + std::to_string(total) + " bytes)");
+
+    std::vector<uint8_t> unpacked(BodyBytes());
+    uLongf unpackedBytes = unpacked.size();
+    uLong packedBytes = packed;
+    // The output buffer holds exactly the regions: a stream that would give
+    // more, or less, or that does not use up its bytes, is not this image.
+    int z = uncompress2(unpacked.data(), &unpackedBytes, p + header, &packedBytes);
+    if (z != Z_OK || unpackedBytes != unpacked.size() || packedBytes != packed ||
+        Crc32(unpacked.data(), unpacked.size()) != Get32(p + header - 4))
+        return Refuse(error, "is damaged (its body does not match its CRC-32)");
+    if (body) *body = std::move(unpacked);
     return true;
 }
 
@@ -205,16 +222,14 @@ MemoryImageRead ReadMemoryImageFile(const std::string& path, std::vector<uint8_t
     if (!f) return unreadable(errno);
     // One byte more than an image can hold is enough to tell that a file is
     // too long; a huge file is never read whole.
-    std::vector<uint8_t> data(MemoryImageHeaderBytes() + BodyBytes() + 1);
+    std::vector<uint8_t> data(MemoryImageHeaderBytes() + compressBound(BodyBytes()) + 1);
     size_t n = std::fread(data.data(), 1, data.size(), f);
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
     if (readError) return unreadable(0);
     data.resize(n);
-    std::span<const uint8_t> verified;
     std::string why;
-    if (!CheckMemoryImage(data, &verified, &why)) return refused(why);
-    if (body) body->assign(verified.begin(), verified.end());
+    if (!CheckMemoryImage(data, body, &why)) return refused(why);
     return MemoryImageRead::Loaded;
 }
 

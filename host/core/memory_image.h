@@ -12,14 +12,18 @@
 //   16         4     region count N
 //   20         28 N  per region: name (24 bytes, ASCII, zero-padded), size
 //                    in bytes
-//   20 + 28 N  4     CRC-32 of the body (zlib's crc32)
-//   24 + 28 N        body: the regions in order, each element's fields in
-//                    order; the file ends with it
+//   20 + 28 N  4     bytes of the deflated body that follows
+//   24 + 28 N  4     CRC-32 of the body (zlib's crc32, before deflating)
+//   28 + 28 N        the body deflated by zlib (RFC 1950); the file ends
+//                    with it. The body: the regions in order, each
+//                    element's fields in order. Deflated, the mostly empty
+//                    word store takes a few kilobytes instead of 512.
 //
 // An image is accepted only whole: every header field must match this
-// program's layout and the CRC its body. Its content is then taken as the
-// instrument would find its memory after a power cut: the power-on checks
-// repair what does not hold up.
+// program's layout, the deflated body must give exactly the regions' bytes
+// and the CRC must match them. Its content is then taken as the instrument
+// would find its memory after a power cut: the power-on checks repair what
+// does not hold up.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,18 +36,21 @@ constexpr char MemoryImageMagic[8] = {'Z', 'O', 'L', 'M', 'A', 'R', 'M', 'I'};
 constexpr uint32_t MemoryImageVersion = 1;
 constexpr size_t MemoryImageNameBytes = RetainedNameMax + 1;   // zero-padded
 
-// Bytes before the body with this program's regions.
+// Bytes before the deflated body with this program's regions, and the
+// bytes of the body itself.
 size_t MemoryImageHeaderBytes();
+size_t MemoryImageBodyBytes();
 // The key this program's parameter records give.
 uint32_t MemoryImageLayoutKey();
 
 // The live retained state as an image.
 std::vector<uint8_t> EncodeMemoryImage();
 
-// Checks an image against this program's layout. True: *body is the verified
-// body inside image, nothing applied yet. False: *error says why in a few
-// words ("is not a memory image", ...), to follow the file's name.
-bool CheckMemoryImage(std::span<const uint8_t> image, std::span<const uint8_t>* body, std::string* error);
+// Checks an image against this program's layout. True: *body (when not
+// null) holds the verified body, nothing applied yet. False: *error says
+// why in a few words ("is not a memory image", ...), to follow the file's
+// name.
+bool CheckMemoryImage(std::span<const uint8_t> image, std::vector<uint8_t>* body, std::string* error);
 
 // Writes a verified body into the retained state and adopts it
 // (AdoptRetainedState). Only while the firmware is not running.

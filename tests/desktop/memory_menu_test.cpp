@@ -71,7 +71,7 @@ Bytes ImageWithCable(uint32_t cable) {
 }
 
 bool ImageHasCable(const Bytes& image, uint32_t cable) {
-    std::span<const uint8_t> body;
+    Bytes body;
     if (!CheckMemoryImage(image, &body, nullptr)) return false;
     FirmwareResetForNewRun();
     ApplyMemoryImageBody(body);
@@ -169,7 +169,7 @@ private Q_SLOTS:
 
     void aRefusedImageIsReportedNeverWrittenAndTheMemoryStartsEmpty() {
         Bytes damaged = ImageWithCable(Loaded);
-        damaged[damaged.size() / 2] ^= 1;
+        damaged[damaged.size() - 10] ^= 1;
         Spit(Path("damaged.img"), damaged);
         Start(Path("damaged.img"));
         QCOMPARE(BoxTexts.size(), 1);

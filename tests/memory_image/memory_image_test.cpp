@@ -31,9 +31,9 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Where a region's bytes start in an image.
+// Where a region's bytes start in the body.
 size_t BodyOffsetOf(const char* name) {
-    size_t at = MemoryImageHeaderBytes();
+    size_t at = 0;
     for (const RetainedRegion& r : RetainedRegions) {
         if (std::strcmp(r.name, name) == 0) return at;
         at += RetainedRegionBytes(r);
@@ -42,14 +42,15 @@ size_t BodyOffsetOf(const char* name) {
     return 0;
 }
 
-// A changed image whose CRC is made to match again.
-void Reseal(Bytes& image) {
-    size_t header = MemoryImageHeaderBytes();
-    Put32(image, header - 4, static_cast<uint32_t>(crc32(0, image.data() + header, static_cast<uInt>(image.size() - header))));
+Bytes BodyOf(const Bytes& image) {
+    Bytes body;
+    std::string error;
+    EXPECT_TRUE(CheckMemoryImage(image, &body, &error)) << error;
+    return body;
 }
 
 void Apply(const Bytes& image) {
-    std::span<const uint8_t> body;
+    Bytes body;
     std::string error;
     ASSERT_TRUE(CheckMemoryImage(image, &body, &error)) << error;
     ApplyMemoryImageBody(body);
@@ -79,14 +80,6 @@ std::vector<std::string> Entries(const std::string& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The image of a program run that went through script.
-Bytes ImageAfter(const std::string& script, const std::function<void()>& onStart = {}) {
-    Scenario s;
-    s.config.onStart = onStart;
-    s.Run(script);
-    return EncodeMemoryImage();
 }
 
 TEST(MemoryImage, RoundTripGivesBackEveryRegion) {
@@ -119,17 +112,24 @@ TEST(MemoryImage, TheImageHasNoPaddingAndFixedByteOrder) {
     std::memset(reinterpret_cast<uint8_t*>(&ParamStore[0]) + offsetof(ParamRecord, flags) + 2, 0xAB,
                 sizeof(ParamRecord) - offsetof(ParamRecord, flags) - 2);
     EXPECT_EQ(EncodeMemoryImage(), a);
-    // The first record's id, little-endian, opens the body.
-    size_t at = BodyOffsetOf("ParamStore");
-    EXPECT_EQ(a[at] | a[at + 1] << 8 | a[at + 2] << 16 | a[at + 3] << 24, static_cast<int>(ParamStore[0].id));
+    // The first record's id, little-endian, opens the body; a record's 16-bit
+    // flags lie low byte first at its end.
+    const Bytes body = BodyOf(a);
+    EXPECT_EQ(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24, static_cast<int>(ParamStore[0].id));
     EXPECT_EQ(std::string(a.begin(), a.begin() + 8), "ZOLMARMI");
+    ParamStore[1].flags = 0x1234;
+    const Bytes words = BodyOf(EncodeMemoryImage());
+    EXPECT_EQ(words[BodyOffsetOf("ParamStore") + 26 + 24], 0x34);
+    EXPECT_EQ(words[BodyOffsetOf("ParamStore") + 26 + 25], 0x12);
+
 }
 
 TEST(MemoryImage, LoadedImageGivesAWarmStartEvenFromAnotherBuild) {
-    Bytes image = ImageAfter(PowerOn + ChooseFrench + PowerOff);
+    Scenario first;
+    first.Run(PowerOn + ChooseFrench + PowerOff);
     // Written by a build of another date and time.
-    std::memcpy(image.data() + BodyOffsetOf("StoredBuildStamp"), "Jan  1 2000 00:00:00", 21);
-    Reseal(image);
+    std::memcpy(StoredBuildStamp.data(), "Jan  1 2000 00:00:00", sizeof StoredBuildStamp);
+    const Bytes image = EncodeMemoryImage();
 
     // On a German PC: the image's language is the user's choice and stays.
     Scenario s;
@@ -177,21 +177,34 @@ TEST(MemoryImage, EveryDamagedImageIsRefusedWithItsCause) {
         {"wrong region size", [](Bytes& b) { Put32(b, 20 + 24, 99); }, "region 1 is 'ParamStore' of 99 bytes"},
         {"wrong region name", [](Bytes& b) { b[20] = 'Q'; }, "another memory layout"},
         {"another parameter layout", [](Bytes& b) { b[12] ^= 1; }, "another parameter layout"},
-        {"bad CRC", [](Bytes& b) { b[b.size() / 2] ^= 0x40; }, "is damaged"},
+        {"a changed byte in the body", [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, "is damaged"},
         {"bad CRC field", [header](Bytes& b) { b[header - 1] ^= 1; }, "is damaged"},
+        {"a body of the wrong length with its own CRC",
+         [header](Bytes& b) {
+             Bytes small(100, 7);
+             uLongf n = compressBound(small.size());
+             Bytes packed(n);
+             compress2(packed.data(), &n, small.data(), small.size(), 9);
+             b.resize(header);
+             b.insert(b.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(n));
+             Put32(b, header - 8, static_cast<uint32_t>(n));
+             Put32(b, header - 4, static_cast<uint32_t>(crc32(0, small.data(), static_cast<uInt>(small.size()))));
+         },
+         "is damaged"},
+        {"an impossible body size", [header](Bytes& b) { Put32(b, header - 8, 0x7fffffff); }, "is damaged"},
         {"cut after the version", cut(12), "is truncated (12 of"},
         {"cut in the fixed head", cut(19), "is truncated (19 of"},
         {"cut in the region table", cut(30), "is truncated (30 of"},
         {"cut before the CRC", cut(header - 4), "is truncated"},
         {"cut after the header", cut(header), "is truncated"},
-        {"cut in the body", cut(header + 100), "is truncated"},
+        {"cut in the body", cut(header + 10), "is truncated"},
         {"one byte short", cut(total - 1), "is truncated (" + std::to_string(total - 1) + " of " + std::to_string(total)},
-        {"one byte too many", [](Bytes& b) { b.push_back(0); }, "is longer than a memory image"},
+        {"one byte too many", [](Bytes& b) { b.push_back(0); }, "is longer than its header says"},
     };
     for (const Case& c : cases) {
         Bytes image = good;
         c.change(image);
-        std::span<const uint8_t> body;
+        Bytes body;
         std::string error;
         EXPECT_FALSE(CheckMemoryImage(image, &body, &error)) << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
@@ -212,7 +225,7 @@ TEST(MemoryImageFile, MissingFolderAndRefusedFilesAreToldApartAndLeftAlone) {
     damaged.back() ^= 1;
     Spit(dir + "/bad.img", damaged);
     EXPECT_EQ(ReadMemoryImageFile(dir + "/bad.img", &body, &error), MemoryImageRead::Refused);
-    EXPECT_EQ(error, "'" + dir + "/bad.img' is damaged (its CRC-32 does not match)");
+    EXPECT_EQ(error, "'" + dir + "/bad.img' is damaged (its body does not match its CRC-32)");
     EXPECT_EQ(Slurp(dir + "/bad.img"), damaged);
 
     // A huge file is refused without being read whole.
@@ -224,7 +237,7 @@ TEST(MemoryImageFile, MissingFolderAndRefusedFilesAreToldApartAndLeftAlone) {
         f.put(0);
     }
     EXPECT_EQ(ReadMemoryImageFile(dir + "/huge.img", &body, &error), MemoryImageRead::Refused);
-    EXPECT_NE(error.find("is longer than a memory image"), std::string::npos) << error;
+    EXPECT_NE(error.find("is longer than its header says"), std::string::npos) << error;
 }
 
 // A process id no process has any more: a child that has ended.
