@@ -1,4 +1,5 @@
 #include "retained_state.h"
+#include "memory/memory_state.h"
 #include "params/params.h"
 #include "power_on/power_on.h"
 #include <array>
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::array<RetainedField, 1> Byte = {{{0, 1}}};
+constexpr std::array<RetainedField, 1> Word = {{{0, 2}}};
+constexpr std::array<RetainedField, 1> Long = {{{0, 4}}};
 
 constexpr std::array<RetainedField, 7> ParamRecordFields = {{
     {offsetof(ParamRecord, id), 4},
@@ -20,6 +23,12 @@ constexpr std::array<RetainedField, 7> ParamRecordFields = {{
     {offsetof(ParamRecord, flags), 2},
 }};
 
+constexpr std::array<RetainedField, 3> ResultEntryFields = {{
+    {offsetof(ResultEntry, state), 2},
+    {offsetof(ResultEntry, start), 4},
+    {offsetof(ResultEntry, end), 4},
+}};
+
 template <typename Array>
 constexpr RetainedRegion Region(const char* name, Array& array, std::span<const RetainedField> fields) {
     return {name, static_cast<void*>(&array), static_cast<uint32_t>(array.size()),
@@ -29,10 +38,16 @@ constexpr RetainedRegion Region(const char* name, Array& array, std::span<const 
 // The text buffers are one run of bytes.
 static_assert(sizeof ParamTextBuffers == ParamTextBufferCount * ParamTextCapacity);
 
-constexpr std::array<RetainedRegion, 3> Table = {{
+static_assert(sizeof SetupCount == 4 && sizeof ScratchMarker == 4);
+
+constexpr std::array<RetainedRegion, 7> Table = {{
     Region("ParamStore", ParamStore, ParamRecordFields),
     {"ParamTextBuffers", static_cast<void*>(&ParamTextBuffers), sizeof ParamTextBuffers, 1, Byte},
     Region("StoredBuildStamp", StoredBuildStamp, Byte),
+    Region("NvStore", NvStore, Word),
+    Region("ResultDirectory", ResultDirectory, ResultEntryFields),
+    {"SetupCount", static_cast<void*>(&SetupCount), 1, sizeof SetupCount, Long},
+    {"ScratchMarker", static_cast<void*>(&ScratchMarker), 1, sizeof ScratchMarker, Long},
 }};
 
 constexpr bool NamesFit() {

@@ -5,27 +5,44 @@
 //
 // Odd: the rest changes the memory itself, so that the firmware meets
 // retained state an image could hold (a CRC and a deflated body are out of
-// a fuzzer's reach otherwise): the memory of a power-on is taken, each 6
-// bytes of the input write a word into it (region number, a 24-bit byte
-// offset within the region, the word), and the result goes through an image
-// and the reader.
+// a fuzzer's reach otherwise): a memory with setups and results is taken,
+// each 6 bytes of the input write a word into it (region number, a 24-bit
+// byte offset within the region, the word), and the result goes through an
+// image and the reader.
 //
 // Whatever the reader accepts becomes the memory of a power-on that must
 // reach the main menu and pass the key stream's power-cycle check.
 #include "fuzz_targets.h"
 #include "drive.h"
 #include "memory_image.h"
+#include "../firmware/memory/memory.h"
 #include "../firmware/params/params.h"
 #include "../firmware/retained_state.h"
+#include <array>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-// The memory after a power-on, made once.
+// A memory with three setups and four results, made once.
 const std::vector<uint8_t>& FilledBody() {
     static const std::vector<uint8_t> body = [] {
         HeadlessResetForNewRun({});
         ParamsInit(false);
+        CheckSetupMemory();
+        for (int32_t i = 0; i < 3; ++i) {
+            std::snprintf(ParamTextBuffer(ParamIdSetupName), ParamTextCapacity, "SETUP %d", i);
+            WriteSetup(i);
+        }
+        SetupCount = 3;
+        for (int32_t r = 0; r < 4; ++r) {
+            StartResult(false);
+            std::array<uint16_t, 20> chunk{};
+            chunk[0] = chunk.size();
+            chunk[1] = TagTrace;
+            AppendChunk(chunk.data());
+            SetResultState(ResultSaved);
+        }
         std::vector<uint8_t> verified;
         CheckMemoryImage(EncodeMemoryImage(), &verified, nullptr);
         return verified;

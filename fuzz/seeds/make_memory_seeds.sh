@@ -22,13 +22,21 @@ image french "POWER wait:3000 UP UP ENTER wait:300 DOWN DOWN DOWN DOWN DOWN ENTE
 head -c 200 "$out/french" > "$out/cut_in_header"
 head -c 400 "$out/french" > "$out/cut_in_body"
 
-# Mode byte 1: word writes into the memory of a power-on, 6 bytes each:
-# region (0 ParamStore, 1 ParamTextBuffers, 2 StoredBuildStamp), byte offset
+# Mode byte 1: word writes into a memory with setups and results, 6 bytes
+# each: region (0 ParamStore, 1 ParamTextBuffers, 2 StoredBuildStamp,
+# 3 NvStore, 4 ResultDirectory, 5 SetupCount, 6 ScratchMarker), byte offset
 # (24 bits), the word (low byte first).
 patches() {   # NAME, then the bytes as printf escapes
   local name=$1; shift
   { printf '\001'; for p in "$@"; do printf "$p"; done; } > "$out/$name"
 }
+# Result 0's first chunk length 1; result 1's (at word 0x10000 + 265) 513.
+patches chunk_length_one '\003\000\000\002\001\000'
+patches chunk_length_513 '\003\022\002\002\001\002'
+# Entry 0 Interrupted, entry 1 in a state of no meaning, entry 2 past the store.
+patches directory_states '\004\000\000\000\003\000' '\004\012\000\000\007\000' '\004\030\000\000\377\377'
+# A setup count of -1; the scratch marker set over an empty scratch slot.
+patches setup_count_and_scratch '\005\000\000\000\377\377' '\005\002\000\000\377\377' '\006\000\000\000\252\125'
 # Wild parameter values and texts without their terminator.
 patches wild_settings '\000\010\000\000\377\377' '\000\012\000\000\377\377' '\000\050\000\000\000\200' \
   '\001\000\000\000AB' '\001\002\000\000CD' '\001\016\000\000EF' '\001\076\000\000\377\377'

@@ -3,6 +3,7 @@
 #include "../menu_tree/scenario.h"
 #include "memory_image.h"
 #include "../../firmware/firmware.h"
+#include "../../firmware/memory/memory.h"
 #include "../../firmware/params/params.h"
 #include "../../firmware/retained_state.h"
 #include <gtest/gtest.h>
@@ -82,6 +83,108 @@ std::vector<std::string> Entries(const std::string& dir) {
     return names;
 }
 
+// Twenty setups and a hundred results, made with the memory's own operations
+// on a store set up by a power-on: setup i is named "SETUP i" and holds a
+// CABLE TEMPERATURE of -i degrees; result r holds one trace chunk of its own.
+void FillTheMemory() {
+    HeadlessResetForNewRun({});
+    ParamsInit(false);
+    CheckSetupMemory();
+    for (int32_t i = 0; i < SetupSlotCount; ++i) {
+        std::snprintf(ParamTextBuffer(ParamIdSetupName), ParamTextCapacity, "SETUP %d", i);
+        ParamSet(ParamIdCableTemperature, static_cast<uint32_t>(-10 * i));
+        WriteSetup(i);
+        SetupCount = i + 1;
+    }
+    for (int32_t r = 0; r < ResultEntryCount; ++r) {
+        ASSERT_EQ(StartResult(false), StartStarted) << r;
+        std::array<uint16_t, 40> chunk{};
+        chunk[0] = chunk.size();
+        chunk[1] = TagTrace;
+        for (size_t w = 2; w < chunk.size(); ++w) chunk[w] = static_cast<uint16_t>(r * 1000 + w);
+        ASSERT_TRUE(AppendChunk(chunk.data())) << r;
+        SetResultState(ResultSaved);
+    }
+}
+
+TEST(MemoryImage, TwentySetupsAndAHundredResultsComeBackAfterTheWarmStart) {
+    FillTheMemory();
+    const Bytes image = EncodeMemoryImage();
+    const auto directory = ResultDirectory;
+    const std::vector<uint16_t> words(NvStore.begin() + ResultAreaStart, NvStore.begin() + directory[99].end);
+
+    Scenario s;
+    s.config.onStart = [&] { Apply(image); };
+    s.Run(PowerOn);
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, 402));
+    const int32_t percent = static_cast<int32_t>(ResultFreeWords() * 100 / ResultAreaWords);
+    char mem[16];
+    std::snprintf(mem, sizeof mem, "Mem:%3d%%", percent);
+    EXPECT_LT(percent, 100);
+    EXPECT_TRUE(s.End().Shows(mem)) << mem;   // the status line counts the loaded results
+
+    ASSERT_EQ(SetupCount, SetupSlotCount);
+    for (int32_t i = 0; i < SetupSlotCount; ++i) {
+        LoadSetup(i, nullptr, nullptr);
+        EXPECT_EQ(std::string(ParamTextBuffer(ParamIdSetupName)), "SETUP " + std::to_string(i));
+        EXPECT_EQ(ParamFixedValue(ParamGet(ParamIdCableTemperature)), -10 * i) << i;
+    }
+    for (int32_t r = 0; r < ResultEntryCount; ++r) {
+        EXPECT_EQ(ResultDirectory[r].state, ResultSaved) << r;
+        EXPECT_EQ(ResultDirectory[r].start, directory[r].start) << r;
+        EXPECT_EQ(ResultDirectory[r].end, directory[r].end) << r;
+    }
+    EXPECT_TRUE(std::equal(words.begin(), words.end(), NvStore.begin() + ResultAreaStart));
+}
+
+TEST(MemoryImage, ThePowerOnChecksRepairWhatAnImageGetsWrong) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;   // on the memory before it is saved
+        int32_t resultsLeft;
+        int32_t setupsLeft;
+    } cases[] = {
+        {"a chunk length of 513 in result 40", [] { NvStore[ResultDirectory[40].start] = 513; }, 40, 20},
+        {"result 0 not at the start of the area", [] { ResultDirectory[0].start += 1; }, 0, 20},
+        {"result 70 still being written", [] { ResultDirectory[70].state = ResultUnsaved; }, 70, 20},
+        {"a directory past the end of the store", [] { ResultDirectory[99].end = NvStoreWords + 5; }, 99, 20},
+        {"a setup count of 77", [] { SetupCount = 77; }, 100, 0},
+    };
+    for (const Case& c : cases) {
+        FillTheMemory();
+        c.damage();
+        const Bytes image = EncodeMemoryImage();
+        Scenario s;
+        s.config.onStart = [&] { Apply(image); };
+        s.Run(PowerOn);
+        EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, 402)) << c.what;
+        int32_t results = 0;
+        while (results < ResultEntryCount && ResultDirectory[results].state == ResultSaved) ++results;
+        EXPECT_EQ(results, c.resultsLeft) << c.what;
+        for (int32_t r = results; r < ResultEntryCount; ++r) EXPECT_EQ(ResultDirectory[r].state, ResultEmpty) << c.what;
+        EXPECT_EQ(SetupCount, c.setupsLeft) << c.what;
+    }
+}
+
+TEST(MemoryImage, LiveSettingsParkedWhenTheImageWasSavedComeBack) {
+    // Saved while a list screen had parked the live settings and loaded a
+    // stored setup's: the power-on puts the live ones back.
+    FillTheMemory();
+    ParamSet(ParamIdCable, OptCableLoaded);   // live: CABLE LOADED
+    ParamsInit(false);
+    SaveScratch();
+    LoadSetup(3, nullptr, nullptr);
+    ASSERT_EQ(ParamGet(ParamIdCable), OptCableNonLoaded);
+    const Bytes image = EncodeMemoryImage();
+
+    Scenario s;
+    s.config.onStart = [&] { Apply(image); };
+    s.Run(PowerOn);
+    EXPECT_EQ(ParamGet(ParamIdCable), OptCableLoaded);
+    EXPECT_EQ(ScratchMarker, 0u);
+    EXPECT_EQ(SetupCount, SetupSlotCount);
+}
+
 TEST(MemoryImage, RoundTripGivesBackEveryRegion) {
     HeadlessResetForNewRun({});
     ParamsInit(false);
@@ -112,16 +215,17 @@ TEST(MemoryImage, TheImageHasNoPaddingAndFixedByteOrder) {
     std::memset(reinterpret_cast<uint8_t*>(&ParamStore[0]) + offsetof(ParamRecord, flags) + 2, 0xAB,
                 sizeof(ParamRecord) - offsetof(ParamRecord, flags) - 2);
     EXPECT_EQ(EncodeMemoryImage(), a);
-    // The first record's id, little-endian, opens the body; a record's 16-bit
-    // flags lie low byte first at its end.
+    // The first record's id, little-endian, opens the body; the word store
+    // lies as words, low byte first.
     const Bytes body = BodyOf(a);
     EXPECT_EQ(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24, static_cast<int>(ParamStore[0].id));
     EXPECT_EQ(std::string(a.begin(), a.begin() + 8), "ZOLMARMI");
-    ParamStore[1].flags = 0x1234;
+    NvStore[5] = 0x1234;
     const Bytes words = BodyOf(EncodeMemoryImage());
-    EXPECT_EQ(words[BodyOffsetOf("ParamStore") + 26 + 24], 0x34);
-    EXPECT_EQ(words[BodyOffsetOf("ParamStore") + 26 + 25], 0x12);
-
+    EXPECT_EQ(words[BodyOffsetOf("NvStore") + 10], 0x34);
+    EXPECT_EQ(words[BodyOffsetOf("NvStore") + 11], 0x12);
+    // Deflated, the empty word store takes little room.
+    EXPECT_LT(a.size(), 16u * 1024);
 }
 
 TEST(MemoryImage, LoadedImageGivesAWarmStartEvenFromAnotherBuild) {
