@@ -81,7 +81,9 @@ TEST_F(SetupMemory, TheExcludeListIsTheRecordsMarkedInTheStore) {
                                           ParamIdPowerOffTime, ParamIdLightOffTime, ParamIdLowBattBeep, ParamIdLanguage,
                                           ParamIdResultName, ParamIdSlaveType, ParamIdActiveBridge}));
     for (const ParamRecord& r : ParamStore)
-        if (r.id != 0) EXPECT_EQ(ParamRecordKeptOnSetupLoad(r), IdListIndexOf(BrowseExcludeList(), r.id) >= 0) << r.id;
+        if (r.id != 0) {
+            EXPECT_EQ(ParamRecordKeptOnSetupLoad(r), IdListIndexOf(BrowseExcludeList(), r.id) >= 0) << r.id;
+        }
 }
 
 TEST_F(SetupMemory, TheScratchSlotParksTheLiveSettings) {

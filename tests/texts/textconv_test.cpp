@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Conversion {
 Conversion Convert(const Sources& s) {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / ("textconv_" + std::string(info->name()));
+    fs::path dir = fs::temp_directory_path() / ("textconv_" + std::string(info->name()) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::array<std::pair<const char*, const std::string*>, 4> files{
