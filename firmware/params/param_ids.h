@@ -5,6 +5,7 @@
 // after each. This is their one home: code outside the ParamDescriptorTable
 // compares and sets parameters through these names, never through numbers.
 #pragma once
+#include <array>
 #include <cstdint>
 
 using ParamId = uint32_t;
@@ -83,6 +84,10 @@ constexpr ParamId ParamIdUser = 173;                   // USER
 constexpr ParamId ParamIdStd = 174;                    // STD
 constexpr ParamId ParamIdUseTavil = 176;               // USE TAVIL
 constexpr ParamId ParamIdZ = 181;                      // Z
+
+// The velocity in its four representations for each of the two cable kinds.
+constexpr std::array<ParamId, 8> VelocityParamIds = {ParamIdPvf,       ParamIdVop,       ParamIdV,       ParamIdVHalf,
+                                                     ParamIdPvfLoaded, ParamIdVopLoaded, ParamIdVLoaded, ParamIdVHalfLoaded};
 
 // ---- choice options ----
 

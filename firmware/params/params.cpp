@@ -51,14 +51,12 @@ uint32_t Rounded(double x) { return static_cast<uint32_t>(static_cast<int32_t>(x
 
 // ---- constant patch lists of the dependency pass ----
 
-constexpr std::array<ParamId, 8> VelocityRecords = {ParamIdPvf, ParamIdVop, ParamIdV, ParamIdVHalf, ParamIdPvfLoaded, ParamIdVopLoaded, ParamIdVLoaded, ParamIdVHalfLoaded};
-
 // Makes shown Editable and the seven other velocity records Hidden.
-constexpr std::array<ParamPatch, VelocityRecords.size() + 1> ShowVelocity(ParamId shown) {
-    std::array<ParamPatch, VelocityRecords.size() + 1> patch{};
-    for (size_t i = 0; i < VelocityRecords.size(); ++i) {
-        ParamAccess access = VelocityRecords[i] == shown ? ParamAccess::Editable : ParamAccess::Hidden;
-        patch[i] = {VelocityRecords[i], ParamField::Access, static_cast<uint32_t>(access)};
+constexpr std::array<ParamPatch, VelocityParamIds.size() + 1> ShowVelocity(ParamId shown) {
+    std::array<ParamPatch, VelocityParamIds.size() + 1> patch{};
+    for (size_t i = 0; i < VelocityParamIds.size(); ++i) {
+        ParamAccess access = VelocityParamIds[i] == shown ? ParamAccess::Editable : ParamAccess::Hidden;
+        patch[i] = {VelocityParamIds[i], ParamField::Access, static_cast<uint32_t>(access)};
     }
     return patch;
 }

@@ -1,6 +1,8 @@
 // The TDR measurement screen: drawing, status, re-arm and the key loop.
 #include "tdr_screen.h"
+#include "store_recall.h"
 #include "tdr_colours.h"
+#include "tdr_results.h"
 #include "trace_plot.h"
 #include "trace_source.h"
 #include "velocity.h"
@@ -13,9 +15,8 @@
 
 TdrScreenState TdrScreen;
 
-// TODO(store and recall page, TDR results): their operations go here.
-static constexpr TdrMemoryOperations NoMemoryOperations = {nullptr, nullptr, nullptr};
-TdrMemoryOperations TdrMemory = NoMemoryOperations;
+static constexpr TdrMemoryOperations MemoryOperations = {RunStoreRecallPage, SaveTdrResult, LoadTdrWaveform};
+TdrMemoryOperations TdrMemory = MemoryOperations;
 
 namespace {
 
@@ -490,5 +491,5 @@ void ApplyRangeDefaults() {
 
 void TdrScreenResetForNewRun() {
     TdrScreen = TdrScreenState{};
-    TdrMemory = NoMemoryOperations;
+    TdrMemory = MemoryOperations;
 }

@@ -26,10 +26,10 @@ struct TdrScreenState {
 extern TdrScreenState TdrScreen;
 constexpr ParamId NoField = 0;
 
-// The store/recall page and the TDR results of the result memory, which
-// come with modules of their own. Until an entry is filled, STO and RCL
-// change nothing, START starts at once, and the comparison modes keep the
-// reference trace they have.
+// The store/recall page and the TDR results of the result memory
+// (store_recall.h, tdr_results.h), reached through this table so that a test
+// can stand in for them. An empty entry: STO and RCL change nothing, START
+// starts at once, and the comparison modes keep the reference they have.
 struct TdrMemoryOperations {
     // store: the store page, else the recall page, offering the choice bits
     // below; answers a RecallAnswer (always RecallNothing when storing).

@@ -213,6 +213,11 @@ TEST(MainMenu, TdrItemsOpenTheTdrScreenInTheirMode) {
         const Snap& back = s.snaps[static_cast<size_t>(2 * i + 1)];
         EXPECT_NE(tdr.Title(), "MAIN MENU");
         EXPECT_FALSE(tdr.Shows("HELP MENU"));
+        // RCL opens the recall page at once; the comparison modes first ask
+        // for their reference.
+        if (recall) EXPECT_TRUE(tdr.Shows("RECALL FROM MEMORY"));
+        else if (i >= 9) EXPECT_TRUE(tdr.Shows("STORED WAVEFORMS"));
+        else EXPECT_TRUE(tdr.Shows("READY"));
         EXPECT_EQ(params[static_cast<size_t>(2 * i)].measuringMode, 4u);
         EXPECT_EQ(params[static_cast<size_t>(2 * i)].mode, recall ? 43u : MainItems[i].text);
         EXPECT_EQ(back.Title(), "MAIN MENU");

@@ -9,6 +9,7 @@
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
+#include "../../firmware/memory/memory.h"
 #include "../../firmware/params/params.h"
 #include "../../firmware/tdr/tdr_screen.h"
 #include "../../firmware/tdr/trace_plot.h"
@@ -31,6 +32,7 @@ struct TdrTest : ::testing::Test {
         TdrScreenResetForNewRun();
         InitDisplay();
         ParamsInit(false);   // first start: every setting at its default
+        CheckSetupMemory();  // the slot size, as the power-on derives it
     }
 
     // Runs body while the script plays; true when body returned before the

@@ -1,6 +1,7 @@
 // The TDR measurement screen under key scripts: drawing, the measuring
 // modes, the locks, in-place editing, cursor and blue-trace moves, and the
-// branches to the store/recall operations (faked here).
+// branches to the store/recall operations (faked where a test needs to
+// choose their answers).
 #include "tdr_fixture.h"
 #include "../../firmware/keypad/keypad.h"
 #include <functional>
@@ -82,7 +83,7 @@ TEST_F(TdrScreenTest, FullDrawingPutsEverySettingInItsPlace) {
     EXPECT_EQ(PlotInk(), PlotHeight);   // nothing but the cursor line over the marker, both on sample 0
 }
 
-TEST_F(TdrScreenTest, ModeLineShowsTheSecondTraceInBlue) {
+TEST_F(WithMemory, ModeLineShowsTheSecondTraceInBlue) {
     struct Case {
         uint32_t mode;
         std::vector<std::pair<std::string, uint32_t>> pieces;   // text, colour
@@ -94,7 +95,8 @@ TEST_F(TdrScreenTest, ModeLineShowsTheSecondTraceInBlue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-        Fresh();
+        SetUp();
+        LoadAnswer = true;   // a reference is chosen
         ASSERT_TRUE(RunScreen(c.mode, "wait:500 ESC"));
         std::vector<std::pair<std::string, uint32_t>> row;
         for (size_t i = 0; i < ScreenTextCount(); ++i)
@@ -327,7 +329,8 @@ TEST_F(TdrScreenTest, HeldArrowsStopAtTheEndsOfTheTrace) {
     }
 }
 
-TEST_F(TdrScreenTest, UpMovesTheBlueTraceOnePixelAPressUpToItsLimit) {
+TEST_F(WithMemory, UpMovesTheBlueTraceOnePixelAPressUpToItsLimit) {
+    LoadAnswer = true;
     Traces.second.fill(-32768);   // 64 pixels below the baseline before any shift
     std::vector<int32_t> offsets;
     config.onSnap = [&](uint32_t) { offsets.push_back(View.secondOffset); };
