@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TdrTest : ::testing::Test {
     HeadlessConfig config;
@@ -74,6 +75,30 @@ struct TdrTest : ::testing::Test {
         return nullptr;
     }
     static std::string StatusText() { return Status() ? ScreenTextUtf8(*Status()) : std::string("<none>"); }
+
+    // ---- the result memory ----
+
+    static int32_t ResultCount() {
+        int32_t n = 0;
+        while (n < ResultEntryCount && ResultDirectory[static_cast<size_t>(n)].state != ResultEmpty) ++n;
+        return n;
+    }
+    // A Saved result of filler chunks that leaves `words` free behind it.
+    static void FillResultsLeaving(int32_t words) {
+        ASSERT_EQ(StartResult(false), StartStarted);
+        const ResultEntry& entry = ResultDirectory[static_cast<size_t>(CurrentResult)];
+        std::vector<uint16_t> chunk(ChunkMaxWords, 0);
+        for (int32_t rest = static_cast<int32_t>(NvStoreWords - entry.end) - words; rest > 0;) {
+            int32_t size = rest < ChunkMaxWords ? rest : ChunkMaxWords;
+            if (rest - size == 1) --size;   // a chunk has at least two words
+            chunk[0] = static_cast<uint16_t>(size);
+            chunk[1] = TagNotCopied;
+            ASSERT_TRUE(AppendChunk(chunk.data()));
+            rest -= size;
+        }
+        SetResultState(ResultSaved);
+        ASSERT_EQ(ResultFreeWords(), words);
+    }
 
     static int32_t CountColour(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
         int32_t n = 0;

@@ -50,11 +50,6 @@ struct ResultsTest : TdrTest {
         return Play(script, [this, asReference] { loaded = LoadTdrWaveform(asReference); });
     }
 
-    static int32_t ResultCount() {
-        int32_t n = 0;
-        while (n < ResultEntryCount && ResultDirectory[static_cast<size_t>(n)].state != ResultEmpty) ++n;
-        return n;
-    }
     // The data chunks of entry i as they lie in the store.
     static std::vector<StoredChunk> DataChunks(int32_t i) {
         CurrentResult = i;
@@ -76,22 +71,6 @@ struct ResultsTest : TdrTest {
         const int32_t words = static_cast<int32_t>(FirstDataChunk() - ResultDirectory[static_cast<size_t>(CurrentResult)].start);
         EmptyResults(false);
         return words;
-    }
-    // A Saved result of filler chunks that leaves `words` free behind it.
-    static void FillLeaving(int32_t words) {
-        ASSERT_EQ(StartResult(false), StartStarted);
-        const ResultEntry& entry = ResultDirectory[static_cast<size_t>(CurrentResult)];
-        std::vector<uint16_t> chunk(ChunkMaxWords, 0);
-        for (int32_t rest = static_cast<int32_t>(NvStoreWords - entry.end) - words; rest > 0;) {
-            int32_t size = rest < ChunkMaxWords ? rest : ChunkMaxWords;
-            if (rest - size == 1) --size;   // a chunk has at least two words
-            chunk[0] = static_cast<uint16_t>(size);
-            chunk[1] = TagNotCopied;
-            ASSERT_TRUE(AppendChunk(chunk.data()));
-            rest -= size;
-        }
-        SetResultState(ResultSaved);
-        ASSERT_EQ(ResultFreeWords(), words);
     }
 };
 
@@ -172,7 +151,7 @@ TEST_F(ResultsTest, FullMemoryIsReportedAndLeavesNothingOccupied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        FillLeaving(c.free);
+        FillResultsLeaving(c.free);
         bool boxShown = false, startAnyway = false;
         config.onSnap = [&](uint32_t) {
             boxShown = OnScreen("RESULT MEMORY FULL") && OnScreen("The test result cannot be saved.");
