@@ -71,6 +71,18 @@ constexpr Screen Screens[] = {
     {"help_short", 0x09, "POWER wait:2000 UP UP UP UP UP ENTER DOWN DOWN DOWN DOWN DOWN ENTER ENTER"},
     {"about", 0x09, "POWER wait:2000 UP ENTER"},
     {"battery_manager", 0x09, "POWER wait:2000 UP UP UP ENTER"},
+    // RCL in the main menu opens the TDR screen's recall page; F4 there the
+    // cable library. STO needs a measured trace to offer the waveform.
+    {"recall_page_en", 0x09, "POWER wait:2000 RCL wait:500"},
+    {"recall_page_de", 0x07, "POWER wait:2000 RCL wait:500"},
+    {"recall_page_ru", 0x19, "POWER wait:2000 RCL wait:500"},
+    {"recall_page_fr", 0x0C, "POWER wait:2000 RCL wait:500"},
+    {"store_page", 0x09, "POWER wait:2000 DOWN DOWN ENTER wait:500 START wait:1000 START wait:300 STO wait:500"},
+    {"cable_library_en", 0x09, "POWER wait:2000 RCL F4 wait:500"},
+    {"cable_library_de", 0x07, "POWER wait:2000 RCL F4 wait:500"},
+    {"cable_library_ru", 0x19, "POWER wait:2000 RCL F4 wait:500"},
+    {"cable_library_fr", 0x0C, "POWER wait:2000 RCL F4 wait:500"},
+    {"cable_library_last_page", 0x09, "POWER wait:2000 RCL F4 F4 DOWN wait:500"},
     {"stored_results_en", 0x09, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
     {"stored_results_de", 0x07, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
     {"stored_results_ru", 0x19, "POWER wait:2000", OpenResultsBrowser, "DOWN"},
