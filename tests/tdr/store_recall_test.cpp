@@ -146,11 +146,14 @@ TEST_F(StoreRecallTest, VelocityRecallListsTheCableKindAndLoadsOnlyTheVelocity) 
         for (size_t i = 0; i < ParamCount; ++i) {
             const ParamId id = ParamStore[i].id;
             const bool velocity = std::find(VelocityParamIds.begin(), VelocityParamIds.end(), id) != VelocityParamIds.end();
-            if (id == ParamIdZoom) EXPECT_EQ(after[i], static_cast<uint32_t>(OptZoomOff));
-            else if (!velocity) EXPECT_EQ(after[i], before[i]) << "changed: " << id;
+            if (id == ParamIdZoom) {
+                EXPECT_EQ(after[i], static_cast<uint32_t>(OptZoomOff));
+            } else if (!velocity) {
+                EXPECT_EQ(after[i], before[i]) << "changed: " << id;
+            }
         }
-        if (c.cable == OptCableNonLoaded) EXPECT_EQ(ParamGet(ParamIdVHalf), 880u);
-        else EXPECT_EQ(ParamGet(ParamIdVHalfLoaded), 150u);
+        const bool loaded = c.cable == OptCableLoaded;
+        EXPECT_EQ(ParamGet(loaded ? ParamIdVHalfLoaded : ParamIdVHalf), loaded ? 150u : 880u);
         EXPECT_EQ(ParamGet(ParamIdPvUnit), c.pvUnit);
     }
 }
