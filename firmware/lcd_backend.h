@@ -25,3 +25,7 @@ void LcdFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour
 // Cells x1..x2 of row y; nothing unless all lie on the screen and the colour
 // is valid.
 void LcdHorizontalRun(int32_t x1, int32_t y, int32_t x2, uint32_t colour, int32_t page);
+
+// Cells y1..y2 of column x; nothing unless all lie on the screen and the
+// colour is valid.
+void LcdVerticalRun(int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t page);

@@ -1,6 +1,7 @@
-// Drawing primitives. Only solid horizontal runs and ClearScreen reach the
-// back-end as whole runs; everything else goes pixel by pixel through
-// SetPixel, which does the clipping.
+// Drawing primitives. Solid lines, filled rectangles, inversion and the rows
+// of a picture reach the back-end as runs of cells, clipped here exactly as
+// pixel-by-pixel drawing through SetPixel would clip them; only dotted lines
+// go pixel by pixel.
 #include "draw.h"
 #include "screen_text.h"
 #include "text.h"
@@ -43,17 +44,43 @@ void DrawHLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
     LcdHorizontalRun(x, y, x + length - 1, colour, 0);
 }
 
+// Rows y .. y + length - 1 of the screen, clipped: false when none is left.
+static bool ClipRows(int32_t y, int32_t length, int32_t& top, int32_t& bottom) {
+    int64_t last = static_cast<int64_t>(y) + length - 1;
+    top = y < 0 ? 0 : y;
+    bottom = last >= LcdHeight ? LcdHeight - 1 : static_cast<int32_t>(last);
+    return length > 0 && top <= bottom;
+}
+
 void DrawVLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
+    // The usual case first: a solid line wholly on the screen, as every
+    // column of a trace is.
+    if (x >= 0 && x < LcdWidth && colour <= 15 && y >= 0 && length > 0 && length <= LcdHeight - y)
+        return LcdVerticalRun(x, y, y + length - 1, colour, 0);
     if (x >= LcdWidth || length <= 0) return;
     if (colour & DottedFlag) {
         for (int32_t i = 0; i < (length + 1) / 2; ++i) SetPixel(x, y + 2 * i, colour & 0xff);
         return;
     }
-    for (int32_t i = 0; i < length; ++i) SetPixel(x, y + i, colour);
+    int32_t top, bottom;
+    if (x < 0 || colour > 15 || !ClipRows(y, length, top, bottom)) return;
+    LcdVerticalRun(x, top, bottom, colour, 0);
 }
 
+// One DrawHLine per row: a solid fill is one back-end rectangle of the rows
+// on the screen, a dotted one a column run for every second column.
 void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
-    for (int32_t i = 0; i < height; ++i) DrawHLine(x, y + i, width, colour);
+    int32_t top, bottom;
+    if (width > 0 && x < LcdWidth && ClipRows(y, height, top, bottom)) {
+        const int32_t length = x + width > LcdWidth ? LcdWidth - x : width;
+        if (colour & DottedFlag) {
+            const int64_t end = static_cast<int64_t>(x) + length;
+            for (int64_t cx = x < 0 ? (x % 2 == 0 ? 0 : 1) : x; cx < end; cx += 2)
+                LcdVerticalRun(static_cast<int32_t>(cx), top, bottom, colour & 0xff, 0);
+        } else if (x >= 0) {
+            LcdFillRect(x, top, x + length - 1, bottom, colour, 0);
+        }
+    }
     if (width > 0 && height > 0 && colour <= 15) ScreenTextNoteFill(x, y, width, height);
 }
 
@@ -65,15 +92,48 @@ void DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t col
 }
 
 void InvertRect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    for (int32_t cx = x; cx < x + width; ++cx)
-        for (int32_t cy = y; cy < y + height; ++cy)
-            SetPixel(cx, cy, GetPixel(cx, cy) == BackgroundColour ? ForegroundColour : BackgroundColour);
+    int32_t top, bottom;
+    if (width <= 0 || !ClipRows(y, height, top, bottom)) return;
+    const int64_t end = static_cast<int64_t>(x) + width;
+    for (int32_t cx = x < 0 ? 0 : x; cx < end && cx < LcdWidth; ++cx) {
+        // Each cell depends only on itself, so the column goes out as runs
+        // of equal results.
+        int32_t runStart = top;
+        uint32_t runColour = 0;
+        for (int32_t cy = top; cy <= bottom + 1; ++cy) {
+            uint32_t c = 0;
+            if (cy <= bottom) c = GetPixel(cx, cy) == BackgroundColour ? ForegroundColour : BackgroundColour;
+            if (cy > top && (cy > bottom || c != runColour)) {
+                LcdVerticalRun(cx, runStart, cy - 1, runColour, 0);
+                runStart = cy;
+            }
+            runColour = c;
+        }
+    }
 }
 
 RleHeader ReadRleHeader(const uint8_t* image) {
     return RleHeader{static_cast<uint32_t>(image[0] | (image[1] << 8)), static_cast<uint32_t>(image[2] | (image[3] << 8)),
                      image[4], image[5] != 0, image[6], image[7]};
 }
+
+// Pixels of one picture row, left to right, gathered into runs of one
+// colour and clipped as SetPixel clips each of them.
+struct ImageRun {
+    int32_t y = 0, first = 0, next = 0;
+    uint32_t colour = 0;
+    void Start(int32_t row) { y = row, first = next = 0; }
+    void Add(int32_t px, uint32_t c) {
+        if (next != first && (px != next || c != colour)) Flush();
+        if (next == first) first = px, colour = c;
+        next = px + 1;
+    }
+    void Flush() {
+        int32_t from = first < 0 ? 0 : first, to = next > LcdWidth ? LcdWidth : next;
+        if (from < to && y >= 0 && y < LcdHeight && colour <= 15) LcdHorizontalRun(from, y, to - 1, colour, 0);
+        first = next;
+    }
+};
 
 void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
     if (!image || size < 8) return;
@@ -97,15 +157,23 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
         if (rowsDone > 0) ScreenTextNoteFill(x, y, static_cast<int32_t>(bytesPerRow * perByte), static_cast<int32_t>(rowsDone));
     };
     uint32_t count = 0;   // pending run, continues across rows
+    ImageRun run;
     for (uint32_t r = 0; r < h.height; ++r, rowsDone = r) {
+        run.Start(y + static_cast<int32_t>(r));
         for (uint32_t c = 0; c < bytesPerRow; ++c) {
-            if (pos >= size) return noteCovered();   // data ran out
+            if (pos >= size) {   // data ran out
+                run.Flush();
+                return noteCovered();
+            }
             uint8_t value;
             if (count == 0) {
                 uint8_t b = image[pos];
                 if ((b & h.mask) == h.flag) {
                     ++pos;
-                    if (pos >= size) return noteCovered();
+                    if (pos >= size) {
+                        run.Flush();
+                        return noteCovered();
+                    }
                     count = b & static_cast<uint8_t>(~h.mask);
                     value = image[pos];
                     if (count == 0) ++pos;
@@ -120,9 +188,10 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
             for (uint32_t k = 0; k < perByte; ++k) {
                 uint32_t shift = 8 - h.bpp * (k + 1);
                 uint32_t pixel = (value >> shift) & valueMask;
-                SetPixel(x + static_cast<int32_t>(c * perByte + k), y + static_cast<int32_t>(r), palette[pixel]);
+                run.Add(x + static_cast<int32_t>(c * perByte + k), palette[pixel]);
             }
         }
+        run.Flush();
     }
     rowsDone = h.height;
     noteCovered();

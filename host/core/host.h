@@ -64,3 +64,19 @@ extern std::array<uint32_t, 16> LcdPaletteRgb;   // as red + 256 green + 65536 b
 // Counts changes of the mirror, so a back-end can tell whether a pixel changed.
 extern uint64_t LcdChangeCount;
 void LcdResetForNewRun();
+
+// A rectangle of cells, corners inclusive; empty when x1 > x2.
+struct LcdRect {
+    int32_t x1, y1, x2, y2;
+    bool Empty() const { return x1 > x2 || y1 > y2; }
+    bool operator==(const LcdRect&) const = default;
+};
+constexpr LcdRect LcdNoRect = {LcdWidth, LcdHeight, -1, -1};
+// The smallest rectangle around every cell of the mirror changed since the
+// last call, which starts the next one empty. A back-end that paints a
+// window takes it before each repaint.
+LcdRect LcdTakeChanges();
+// Narrows within to the cells where the cells or the mirror differ from a
+// copy of them (what a window last painted): empty when they are the same.
+LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& cells, const std::array<uint32_t, LcdWidth * LcdHeight>& rgb,
+                     LcdRect within);

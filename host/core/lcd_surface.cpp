@@ -1,6 +1,7 @@
 // The LCD back-end: cells plus an RGB mirror that the windows and PNG
 // snapshots show. RepaintPending is set only when a cell really changes, so
-// a screen redrawn with the same pixels costs no repaint.
+// a screen redrawn with the same pixels costs no repaint, and the changed
+// cells are gathered into one rectangle so a window repaints only that.
 #include "host.h"
 #include <cstddef>
 #include "../../firmware/lcd_backend.h"
@@ -9,53 +10,120 @@ std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
 std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb{};
 std::array<uint32_t, 16> LcdPaletteRgb{};
 uint64_t LcdChangeCount = 0;
+static LcdRect Changed = LcdNoRect;
 
-static uint32_t MirrorColour(uint32_t colour) {
-    uint32_t v = LcdPaletteRgb[colour];
+// The palette as the mirror holds it (0xffRRGGBB).
+static std::array<uint32_t, 16> MirrorPalette = [] {
+    std::array<uint32_t, 16> black{};
+    black.fill(0xff000000u);
+    return black;
+}();
+
+static uint32_t MirrorColour(uint32_t v) {
     uint32_t r = v & 0xff, g = (v >> 8) & 0xff, b = (v >> 16) & 0xff;
     return 0xff000000u | (r << 16) | (g << 8) | b;
 }
 
-static void Store(int32_t x, int32_t y, uint32_t colour) {
-    size_t i = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
-    uint32_t rgb = MirrorColour(colour);
-    if (LcdCells[i] == colour && LcdRgb[i] == rgb) return;
-    LcdCells[i] = colour;
-    LcdRgb[i] = rgb;
+static bool OnScreen(int32_t x, int32_t y) { return x >= 0 && x < LcdWidth && y >= 0 && y < LcdHeight; }
+
+static inline void NoteChanged(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 < Changed.x1) Changed.x1 = x1;
+    if (y1 < Changed.y1) Changed.y1 = y1;
+    if (x2 > Changed.x2) Changed.x2 = x2;
+    if (y2 > Changed.y2) Changed.y2 = y2;
     RepaintPending = true;
-    ++LcdChangeCount;
+}
+
+// count cells from (x, y), Stride apart in the cell array (1 along a row,
+// the width down a column). Only cells that really change count. Most runs
+// of a redraw change nothing, so the search for the first change is the
+// loop that matters.
+template <int32_t Stride>
+static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour) {
+    const uint32_t rgb = MirrorPalette[colour];
+    const size_t start = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
+    uint32_t* cells = LcdCells.data() + start;
+    uint32_t* mirror = LcdRgb.data() + start;
+    int32_t k = 0;
+    while (k < count && cells[k * Stride] == colour && mirror[k * Stride] == rgb) ++k;
+    if (k == count) return;
+    const int32_t first = k;
+    int32_t last = k;
+    for (; k < count; ++k) {
+        const size_t i = static_cast<size_t>(k * Stride);
+        if (cells[i] == colour && mirror[i] == rgb) continue;
+        cells[i] = colour;
+        mirror[i] = rgb;
+        ++LcdChangeCount;
+        last = k;
+    }
+    if (Stride == 1) NoteChanged(x + first, y, x + last, y);
+    else NoteChanged(x, y + first, x, y + last);
 }
 
 void LcdResetForNewRun() {
     LcdCells.fill(0);
     LcdPaletteRgb.fill(0);
+    MirrorPalette.fill(MirrorColour(0));
     LcdRgb.fill(0xff000000u);
     LcdChangeCount = 0;
+    Changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // whatever a window showed before
+}
+
+LcdRect LcdTakeChanges() {
+    LcdRect r = Changed;
+    Changed = LcdNoRect;
+    return r;
 }
 
 void LcdSetPaletteEntry(uint32_t index, uint32_t rgb) {
-    if (index < 16) LcdPaletteRgb[index] = rgb & 0xffffff;
+    if (index >= 16) return;
+    LcdPaletteRgb[index] = rgb & 0xffffff;
+    MirrorPalette[index] = MirrorColour(rgb);
 }
 
 void LcdWritePixel(int32_t x, int32_t y, uint32_t colour, int32_t page) {
-    if (page != 0 || x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight || colour > 15) return;
-    Store(x, y, colour);
+    if (page != 0 || !OnScreen(x, y) || colour > 15) return;
+    StoreRun<1>(x, y, 1, colour);
 }
 
 uint32_t LcdReadPixel(int32_t x, int32_t y, int32_t page) {
-    if (page != 0 || x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight) return 0;
+    if (page != 0 || !OnScreen(x, y)) return 0;
     return LcdCells[static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x)];
 }
 
 void LcdFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t page) {
-    if (page != 0 || colour > 15) return;
-    if (x1 < 0 || x1 >= LcdWidth || x2 < 0 || x2 >= LcdWidth || y1 < 0 || y1 >= LcdHeight || y2 < 0 || y2 >= LcdHeight) return;
-    for (int32_t x = x1; x <= x2; ++x)
-        for (int32_t y = y1; y <= y2; ++y) Store(x, y, colour);
+    if (page != 0 || colour > 15 || !OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
+    for (int32_t y = y1; y <= y2; ++y) StoreRun<1>(x1, y, x2 - x1 + 1, colour);
 }
 
 void LcdHorizontalRun(int32_t x1, int32_t y, int32_t x2, uint32_t colour, int32_t page) {
-    if (page != 0 || colour > 15) return;
-    if (x1 < 0 || x1 >= LcdWidth || x2 < 0 || x2 >= LcdWidth || y < 0 || y >= LcdHeight) return;
-    for (int32_t x = x1; x <= x2; ++x) Store(x, y, colour);
+    if (page != 0 || colour > 15 || !OnScreen(x1, y) || !OnScreen(x2, y)) return;
+    StoreRun<1>(x1, y, x2 - x1 + 1, colour);
+}
+
+void LcdVerticalRun(int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t page) {
+    if (page != 0 || colour > 15 || !OnScreen(x, y1) || !OnScreen(x, y2)) return;
+    StoreRun<LcdWidth>(x, y1, y2 - y1 + 1, colour);
+}
+
+LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& cells, const std::array<uint32_t, LcdWidth * LcdHeight>& rgb,
+                     LcdRect within) {
+    if (within.x1 < 0) within.x1 = 0;
+    if (within.y1 < 0) within.y1 = 0;
+    if (within.x2 >= LcdWidth) within.x2 = LcdWidth - 1;
+    if (within.y2 >= LcdHeight) within.y2 = LcdHeight - 1;
+    LcdRect d = LcdNoRect;
+    for (int32_t y = within.y1; y <= within.y2; ++y) {
+        const size_t row = static_cast<size_t>(y) * LcdWidth;
+        for (int32_t x = within.x1; x <= within.x2; ++x) {
+            const size_t i = row + static_cast<size_t>(x);
+            if (LcdRgb[i] == rgb[i] && LcdCells[i] == cells[i]) continue;
+            if (x < d.x1) d.x1 = x;
+            if (x > d.x2) d.x2 = x;
+            if (y < d.y1) d.y1 = y;
+            d.y2 = y;
+        }
+    }
+    return d;
 }
