@@ -61,11 +61,132 @@ void ForgetDirt(bool known) {
     Dirt.known = known;
 }
 
-void NoteDrawn(int32_t x, int32_t top, int32_t bottom) {
+// A full redraw clears the plot and draws it back, and in a continuous
+// measurement of an unchanged cable it draws back exactly what it cleared.
+// So within RedrawPlot the clearing waits: the redraw notes what it draws,
+// and at its end only the cells of the earlier drawing that it did not draw
+// again are cleared. The cells end as clear-then-draw leaves them, without
+// writing each of them twice. What a column got drawn is its span in Dirt
+// while that is one unbroken run of rows; a column where two traces lie
+// apart keeps its rows as bits.
+using RowBits = std::array<uint64_t, 3>;   // bit r: row PlotTop + r
+static_assert(PlotHeight <= 3 * 64);
+
+struct DeferredClear {
+    bool active;
+    PlotDirt earlier;   // what the clear would have covered
+    std::array<bool, PlotColumns> gapped;
+    std::array<RowBits, PlotColumns> drawn;   // only where gapped
+};
+DeferredClear Deferred;
+
+// Rows top..bottom of the plot as bits.
+RowBits RowsOf(int32_t top, int32_t bottom) {
+    RowBits bits{};
+    int32_t from = top - PlotTop < 0 ? 0 : top - PlotTop;
+    int32_t to = bottom - PlotTop >= PlotHeight ? PlotHeight - 1 : bottom - PlotTop;
+    for (int32_t w = 0; w < 3 && from <= to; ++w) {
+        const int32_t lo = w * 64, hi = lo + 63;
+        if (to < lo || from > hi) continue;
+        const int32_t a = (from > lo ? from : lo) - lo, b = (to < hi ? to : hi) - lo;
+        const uint64_t upTo = b == 63 ? ~uint64_t{0} : (uint64_t{1} << (b + 1)) - 1;
+        bits[static_cast<size_t>(w)] = upTo & ~((uint64_t{1} << a) - 1);
+    }
+    return bits;
+}
+
+void AddRows(RowBits& bits, int32_t top, int32_t bottom) {
+    const RowBits rows = RowsOf(top, bottom);
+    for (size_t w = 0; w < 3; ++w) bits[w] |= rows[w];
+}
+
+// A run drawn in column i that does not join what the column already got.
+void NoteGap(size_t i, int32_t top, int32_t bottom) {
+    if (!Deferred.gapped[i]) {
+        Deferred.gapped[i] = true;
+        Deferred.drawn[i] = RowsOf(Dirt.top[i], Dirt.bottom[i]);
+    }
+    AddRows(Deferred.drawn[i], top, bottom);
+}
+
+// Called for every column of every trace, so kept small enough to inline.
+inline void NoteDrawn(int32_t x, int32_t top, int32_t bottom) {
     if (x < 0 || x >= PlotColumns) return;
-    size_t i = static_cast<size_t>(x);
-    if (top < Dirt.top[i]) Dirt.top[i] = static_cast<int16_t>(top);
-    if (bottom > Dirt.bottom[i]) Dirt.bottom[i] = static_cast<int16_t>(bottom);
+    const size_t i = static_cast<size_t>(x);
+    const int32_t hullTop = Dirt.top[i], hullBottom = Dirt.bottom[i];
+    if (Deferred.active && hullTop <= hullBottom &&
+        (Deferred.gapped[i] || top > hullBottom + 1 || bottom < hullTop - 1))
+        NoteGap(i, top, bottom);
+    if (top < hullTop) Dirt.top[i] = static_cast<int16_t>(top);
+    if (bottom > hullBottom) Dirt.bottom[i] = static_cast<int16_t>(bottom);
+}
+
+void BeginPlotClear() {
+    if (!Dirt.known) {
+        ClearPlotArea();   // nothing known to keep: the whole area at once
+        return;
+    }
+    Deferred.earlier = Dirt;
+    Deferred.gapped.fill(false);
+    Deferred.active = true;
+    ForgetDirt(true);
+}
+
+// Rows top..bottom of column x to the plot colour, but for those in keep.
+void ClearRowsBut(int32_t x, int32_t top, int32_t bottom, const RowBits& keep) {
+    int32_t run = -1;   // first row of a run still to clear
+    for (int32_t y = top; y <= bottom + 1; ++y) {
+        const int32_t r = y - PlotTop;
+        const bool clear = y <= bottom && !((keep[static_cast<size_t>(r) / 64] >> (r % 64)) & 1);
+        if (clear && run < 0) run = y;
+        if (!clear && run >= 0) {
+            DrawVLine(x, run, y - run, PlotColour);
+            run = -1;
+        }
+    }
+}
+
+void FinishPlotClear() {
+    if (!Deferred.active) return;
+    Deferred.active = false;
+    for (int32_t x = 0; x < PlotColumns; ++x) {
+        const size_t i = static_cast<size_t>(x);
+        const int32_t top = Deferred.earlier.top[i], bottom = Deferred.earlier.bottom[i];
+        if (top > bottom) continue;
+        if (Deferred.gapped[i]) {
+            ClearRowsBut(x, top, bottom, Deferred.drawn[i]);
+            continue;
+        }
+        const int32_t drawnTop = Dirt.top[i], drawnBottom = Dirt.bottom[i];
+        if (drawnTop > drawnBottom) {
+            DrawVLine(x, top, bottom - top + 1, PlotColour);
+            continue;
+        }
+        // What lies above and below the one run drawn again.
+        const int32_t aboveEnd = bottom < drawnTop - 1 ? bottom : drawnTop - 1;
+        if (top <= aboveEnd) DrawVLine(x, top, aboveEnd - top + 1, PlotColour);
+        const int32_t belowStart = top > drawnBottom + 1 ? top : drawnBottom + 1;
+        if (belowStart <= bottom) DrawVLine(x, belowStart, bottom - belowStart + 1, PlotColour);
+    }
+}
+
+// The same for the overview bar: the rows the miniatures have drawn on each
+// of its columns since the bar was last drawn whole, and which columns the
+// bar showed as the visible window. A bar for the same window then only
+// needs those rows back.
+struct OverviewDirt {
+    std::array<int16_t, OverviewColumns> top, bottom;
+    int32_t left, right;
+    bool known;
+};
+OverviewDirt BarDirt;
+
+void ForgetBarDirt(bool known, int32_t left, int32_t right) {
+    BarDirt.top.fill(OverviewBarTop + OverviewBarHeight);
+    BarDirt.bottom.fill(OverviewBarTop - 1);
+    BarDirt.left = left;
+    BarDirt.right = right;
+    BarDirt.known = known;
 }
 
 
@@ -199,10 +320,15 @@ void DrawOverview(const TraceBuffer* buffer, uint32_t colour) {
         DrawFrame(OverviewX, OverviewY, OverviewWidth, OverviewHeight, Black);
         int32_t left = View.viewStart / OverviewSamplesPerColumn;
         int32_t right = left + OverviewColumns * Step() / 5;
+        const bool same = BarDirt.known && BarDirt.left == left && BarDirt.right == right;
         for (int32_t c = 0; c < OverviewColumns; ++c) {
             uint32_t shade = (left <= c && c <= right) ? 0 : BarGrey;
-            DrawVLine(OverviewX + 1 + c, OverviewBarTop, OverviewBarHeight, shade);
+            const size_t i = static_cast<size_t>(c);
+            if (!same) DrawVLine(OverviewX + 1 + c, OverviewBarTop, OverviewBarHeight, shade);
+            else if (BarDirt.top[i] <= BarDirt.bottom[i])
+                DrawVLine(OverviewX + 1 + c, BarDirt.top[i], BarDirt.bottom[i] - BarDirt.top[i] + 1, shade);
         }
+        ForgetBarDirt(true, left, right);
         return;
     }
     int32_t previousY = 0;
@@ -212,6 +338,10 @@ void DrawOverview(const TraceBuffer* buffer, uint32_t colour) {
         int32_t y = OverviewBaseline - v;
         if (c == 0) previousY = y;
         DrawSegment(OverviewX + 1 + c, previousY, y, colour);
+        const size_t i = static_cast<size_t>(c);
+        const int32_t top = previousY < y ? previousY : y, bottom = previousY < y ? y : previousY;
+        if (top < BarDirt.top[i]) BarDirt.top[i] = static_cast<int16_t>(top);
+        if (bottom > BarDirt.bottom[i]) BarDirt.bottom[i] = static_cast<int16_t>(bottom);
         previousY = y;
     }
 }
@@ -233,7 +363,7 @@ void RedrawPlot(bool partial) {
         // Persistence: the plot is cleared only when the view has moved, so
         // every new trace is drawn over the earlier ones.
         const std::array<int32_t, 3> now = {View.viewStart, View.step, View.pointCount};
-        if (now != View.lastEnvelopeView) ClearPlotArea();
+        if (now != View.lastEnvelopeView) BeginPlotClear();
         View.lastEnvelopeView = now;
         DrawTrace(Traces.envelopeMin, Black, 0);
         DrawTrace(Traces.envelopeMax, Black, 0);
@@ -242,7 +372,7 @@ void RedrawPlot(bool partial) {
             DrawOverview(&Traces.envelopeMax, Black);
         }
     } else if (!partial) {
-        ClearPlotArea();
+        BeginPlotClear();
     }
     if ((mode.second == SecondTrace::SecondPass && Traces.traceValid) || mode.second == SecondTrace::Memory) {
         DrawTrace(Traces.second, Blue, View.secondOffset);
@@ -253,11 +383,13 @@ void RedrawPlot(bool partial) {
         if (!partial) DrawOverview(&Traces.l1, Black);
     }
     DrawCursorLines();
+    FinishPlotClear();
 }
 
 void ForgetPlotArea() {
     View.lastEnvelopeView = {-1, -1, -1};
     ForgetDirt(false);
+    ForgetBarDirt(false, 0, 0);
 }
 
 void DrawDistanceScale() {
@@ -307,4 +439,5 @@ void DrawReadouts() {
 void TraceViewResetForNewRun() {
     View = TraceView{};
     ForgetDirt(false);
+    ForgetBarDirt(false, 0, 0);
 }

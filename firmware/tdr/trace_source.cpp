@@ -76,6 +76,15 @@ ParamId VelocityParam() {
     return CableIsLoaded() ? row.loaded : row.nonLoaded;
 }
 
+// Whole: the full amplitude, where s * 5 / 5 is s.
+template <int32_t Divisor, bool Whole>
+static void FillAcquisition(int32_t fifths) {
+    for (size_t i = 0; i < TraceSamples; ++i) {
+        int32_t s = (DemoWaveform[i] + AcquisitionOffset) / Divisor;
+        Traces.acquisition[i] = static_cast<int16_t>(Whole ? s : s * fifths / 5);
+    }
+}
+
 void SimulateAcquisition(bool l1Pass) {
     const MeasuringModeRow& mode = MeasuringModeOf(ParamGet(ParamIdMode));
     Traces.longTimePhase = mode.longTime ? (Traces.longTimePhase + 1) % 3 : 0;
@@ -83,9 +92,14 @@ void SimulateAcquisition(bool l1Pass) {
     // Phases 0, 1, 2 give 100 %, 80 %, 60 %: s * (5 - phase) / 5 is the
     // product truncated toward zero, exactly.
     int32_t fifths = 5 - static_cast<int32_t>(Traces.longTimePhase);
-    for (size_t i = 0; i < TraceSamples; ++i) {
-        int32_t s = (DemoWaveform[i] + AcquisitionOffset) / divisor;
-        Traces.acquisition[i] = static_cast<int16_t>(s * fifths / 5);
+    // Divisions by constants, not by a variable: this runs on every
+    // measuring pass.
+    if (divisor == 2) {
+        if (fifths == 5) FillAcquisition<2, true>(fifths);
+        else FillAcquisition<2, false>(fifths);
+    } else {
+        if (fifths == 5) FillAcquisition<1, true>(fifths);
+        else FillAcquisition<1, false>(fifths);
     }
     SetMeasurementOutput(true);
 }
