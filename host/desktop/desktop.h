@@ -91,9 +91,12 @@ extern bool DebugLayout;
 // is running (closing the main window, File/Exit). Tests put a stand-in here.
 extern void (*DesktopExit)();
 
-// Paints of the LCD window and the demo display, for tests and measurements.
+// Paints of the LCD window and the demo display, for tests and measurements,
+// and the LCD pixels they have painted (united; a test clears them).
 extern uint64_t LcdPaintCount;
 extern uint64_t DisplayPaintCount;
+extern QRect LcdPaintedArea;
+extern QRect DisplayPaintedArea;
 
 // What must be set before the QApplication exists: integer high-DPI
 // scaling, and no GL integration (the windows paint with the raster engine).

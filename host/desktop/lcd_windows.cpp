@@ -3,9 +3,16 @@
 //
 // Both windows paint LcdRgb, the RGB32 mirror the back-end keeps of the
 // cells, wrapped in a QImage without copying: painting an indexed image
-// would make Qt convert it on every paint. The windows are marked for
-// repaint only when a pixel or the shown page changed, so an idle pump
-// costs the X server nothing.
+// would make Qt convert it on every paint.
+//
+// A window is repainted only where what it should show differs from what it
+// shows. Each window keeps a copy of what it last painted, written by its own
+// paint handler, so the copy is right however Qt merges, defers or adds
+// paints (an expose, a zoom). At each repaint request the rectangle the
+// firmware changed since the last one is compared with that copy and
+// narrowed to the cells that differ: a screen drawn back with the same
+// pixels (a continuous measurement of an unchanged cable) is not sent at
+// all, and the status-line clock sends only the digits that changed.
 #include "desktop.h"
 #include "host.h"
 #include <QAction>
@@ -13,28 +20,102 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 
 uint64_t LcdPaintCount = 0;
 uint64_t DisplayPaintCount = 0;
+QRect LcdPaintedArea;
+QRect DisplayPaintedArea;
 
-static int32_t PaintedPage = -2;   // what the windows were last asked to show
 static int32_t DemoDisplayScale = 2;   // 0: full screen
-static uint64_t PaintedChange = 0;
 
-static QImage LcdImage() {
+namespace {
+
+// What a window shows, cell by cell, as LcdShownValue gives it; two values
+// no cell can have (its index is below 16) mark black while the instrument
+// is off and nothing painted yet.
+constexpr uint32_t DarkShown = 0xfe000000u;
+constexpr uint32_t NeverShown = 0xffffffffu;
+
+struct ShownCopy {
+    std::array<uint32_t, LcdWidth * LcdHeight> cells;
+};
+ShownCopy LcdShown, DisplayShown;
+int32_t RequestedPage = -2;   // the page of the last repaint request
+
+QImage LcdImage() {
     return QImage(reinterpret_cast<const uchar*>(LcdRgb.data()), LcdWidth, LcdHeight, LcdWidth * 4,
                   QImage::Format_RGB32);
 }
 
-// In the debug layout the window is one pixel larger on every side and
+// Where a window shows the LCD: its top-left corner and whole scale.
+struct LcdPlace {
+    QPoint origin;
+    int scale;
+    QRect Area() const { return QRect(origin, QSize(LcdWidth, LcdHeight) * scale); }
+    // The window pixels of cells r.
+    QRect Of(const QRect& r) const { return QRect(origin + r.topLeft() * scale, r.size() * scale); }
+    // The cells under window pixels r, rounded outwards.
+    QRect Under(QRect r) const {
+        r = r.translated(-origin) & QRect(QPoint(0, 0), QSize(LcdWidth, LcdHeight) * scale);
+        if (r.isEmpty()) return QRect();
+        return QRect(QPoint(r.left() / scale, r.top() / scale), QPoint(r.right() / scale, r.bottom() / scale));
+    }
+};
+
+// In the debug layout the LCD window is one pixel larger on every side and
 // draws its border there.
-static bool LcdProc(HostWindow& w, QEvent& e) {
+LcdPlace LcdWindowPlace() {
+    const int inset = DebugLayout ? 1 : 0;
+    return {QPoint(inset, inset), PanelZoom};
+}
+
+// The demo display: the largest whole scale the window holds, centred on
+// black.
+LcdPlace DisplayPlace(const QWidget& w) {
+    int scale = std::max(1, std::min(w.width() / LcdWidth, w.height() / LcdHeight));
+    return {QPoint((w.width() - scale * LcdWidth) / 2, (w.height() - scale * LcdHeight) / 2), scale};
+}
+
+QRect ToQRect(const LcdRect& r) { return QRect(QPoint(r.x1, r.y1), QPoint(r.x2, r.y2)); }
+
+// The cells within r that the copy does not show as they should be shown
+// now: the mirror while the page is 0, dark otherwise.
+LcdRect Outdated(const ShownCopy& shown, LcdRect r) {
+    if (ShownPage == 0) return LcdDiffering(shown.cells, r);
+    LcdRect d = LcdNoRect;
+    for (int32_t y = r.y1; y <= r.y2; ++y)
+        for (int32_t x = r.x1; x <= r.x2; ++x) {
+            if (shown.cells[static_cast<size_t>(y * LcdWidth + x)] == DarkShown) continue;
+            d = {std::min(d.x1, x), std::min(d.y1, y), std::max(d.x2, x), y};
+        }
+    return d;
+}
+
+// Paints the cells under the window pixels painted, and notes them in
+// shown; answers the cells.
+QRect PaintLcd(QPainter& p, const LcdPlace& place, const QRect& painted, ShownCopy& shown) {
+    const QRect area = place.Under(painted);
+    if (area.isEmpty()) return area;
+    const QRect target = place.Of(area);
+    if (ShownPage == 0) p.drawImage(target, LcdImage(), area);   // no smoothing: whole blocks per LCD pixel
+    else p.fillRect(target, Qt::black);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const size_t from = static_cast<size_t>(y * LcdWidth + area.left()), n = static_cast<size_t>(area.width());
+        if (ShownPage == 0)
+            for (size_t i = from; i < from + n; ++i) shown.cells[i] = LcdShownValue(i);
+        else
+            std::fill_n(shown.cells.data() + from, n, DarkShown);
+    }
+    return area;
+}
+
+bool LcdProc(HostWindow& w, QEvent& e) {
     if (e.type() != QEvent::Paint) return false;
     QPainter p(&w);
-    int inset = DebugLayout ? 1 : 0;
     if (DebugLayout) {
         int wd = w.width(), ht = w.height();
         p.fillRect(0, 0, wd, 1, Qt::black);
@@ -42,26 +123,19 @@ static bool LcdProc(HostWindow& w, QEvent& e) {
         p.fillRect(0, 0, 1, ht, Qt::black);
         p.fillRect(wd - 1, 0, 1, ht, Qt::black);
     }
-    QRect lcd(inset, inset, LcdWidth * PanelZoom, LcdHeight * PanelZoom);
-    if (ShownPage == 0)
-        p.drawImage(lcd, LcdImage());   // no smoothing: whole blocks per LCD pixel
-    else
-        p.fillRect(lcd, Qt::black);
+    LcdPaintedArea |= PaintLcd(p, LcdWindowPlace(), static_cast<QPaintEvent&>(e).rect(), LcdShown);
     ++LcdPaintCount;
     return true;
 }
 
-static bool DisplayProc(HostWindow& w, QEvent& e) {
+bool DisplayProc(HostWindow& w, QEvent& e) {
     switch (e.type()) {
     case QEvent::Paint: {
-        // The largest whole scale the window holds, centred on black; no
-        // smoothing: every LCD pixel becomes a square block.
         QPainter p(&w);
-        int scale = std::max(1, std::min(w.width() / LcdWidth, w.height() / LcdHeight));
-        QRect lcd((w.width() - scale * LcdWidth) / 2, (w.height() - scale * LcdHeight) / 2, scale * LcdWidth,
-                  scale * LcdHeight);
-        p.fillRect(w.rect(), Qt::black);
-        if (ShownPage == 0) p.drawImage(lcd, LcdImage());
+        const LcdPlace place = DisplayPlace(w);
+        const QRegion& region = static_cast<QPaintEvent&>(e).region();
+        for (const QRect& r : region - QRegion(place.Area())) p.fillRect(r, Qt::black);   // the margins
+        DisplayPaintedArea |= PaintLcd(p, place, static_cast<QPaintEvent&>(e).rect(), DisplayShown);
         ++DisplayPaintCount;
         return true;
     }
@@ -76,6 +150,8 @@ static bool DisplayProc(HostWindow& w, QEvent& e) {
     }
 }
 
+}  // namespace
+
 HostWindow* CreateLcdWindow(QWidget* panel, bool debug) {
     HostWindow* w = new HostWindow(LcdProc, 0, panel);
     if (debug)
@@ -84,7 +160,8 @@ HostWindow* CreateLcdWindow(QWidget* panel, bool debug) {
         w->setGeometry(10, 40, LcdWidth, LcdHeight);
     w->setAttribute(Qt::WA_OpaquePaintEvent);   // no background erase: no flicker
     w->setFocusPolicy(Qt::NoFocus);
-    PaintedPage = -2;
+    LcdShown.cells.fill(NeverShown);
+    RequestedPage = -2;
     DemoDisplayScale = 2;
     return w;
 }
@@ -97,15 +174,19 @@ void PlaceLcdWindow() {
 }
 
 void InvalidateLcdWindows() {
-    // A redraw with the same pixels, or any drawing while the LCD is dark,
-    // changes nothing on the screen.
-    if (ShownPage == PaintedPage && (ShownPage != 0 || LcdChangeCount == PaintedChange)) return;
-    PaintedPage = ShownPage;
-    PaintedChange = LcdChangeCount;
-    if (Desktop.lcd) Desktop.lcd->update();
-    if (Desktop.display) Desktop.display->update();
+    LcdRect changed = LcdTakeChanges();
+    if (ShownPage != RequestedPage) changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // dark or lit: all of it
+    RequestedPage = ShownPage;
+    if (changed.Empty()) return;
+    if (Desktop.lcd) {
+        LcdRect d = Outdated(LcdShown, changed);
+        if (!d.Empty()) Desktop.lcd->update(LcdWindowPlace().Of(ToQRect(d)));
+    }
+    if (Desktop.display) {
+        LcdRect d = Outdated(DisplayShown, changed);
+        if (!d.Empty()) Desktop.display->update(DisplayPlace(*Desktop.display).Of(ToQRect(d)));
+    }
 }
-
 
 static void SizeDemoDisplay(HostWindow& d) {
     if (DemoDisplayScale == 0) {
@@ -151,6 +232,7 @@ void ToggleDemoDisplay() {
     for (QAction* a : Desktop.displaySizes)
         if (a) d->addAction(a);
     d->move(0, 0);
+    DisplayShown.cells.fill(NeverShown);
     Desktop.display = d;
     if (DemoDisplayScale != 0) {
         d->setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);
