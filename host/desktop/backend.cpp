@@ -18,6 +18,7 @@
 #include <climits>
 
 static int DelayTimerId = 0;
+static bool StartUpFinished = false;   // the first frame is on the screen
 
 void PlatformWaitAndDispatch() {
     // Paints and other window-system events do not end the wait: returning
@@ -27,6 +28,10 @@ void PlatformWaitAndDispatch() {
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!StartUpFinished && LcdPaintCount > 0) {
+            StartUpFinished = true;
+            FinishStartUp();
+        }
     } while (HostEventCount == seen);
 }
 

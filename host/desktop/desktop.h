@@ -106,6 +106,8 @@ void DesktopPrepareApplication();
 // the menu bar and the two host timers, centres it on the desktop and shows
 // it. debug: the "-d" layout.
 bool CreateMainWindow(bool debug);
+// What the first frame does not need (the window icon), once it is shown.
+void FinishStartUp();
 // Destroys every window and stops the timers (tests create a fresh set).
 void DestroyMainWindow();
 

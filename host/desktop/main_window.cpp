@@ -141,13 +141,22 @@ static bool HandleKeyRelease(QKeyEvent& e) {
 
 // ---- key buttons ----
 
+static QPixmap LoadPicture(uint32_t id) {
+    char path[40];
+    std::snprintf(path, sizeof path, ":/zolmar/key_%03u.png", static_cast<unsigned>(id));
+    return QPixmap(QString::fromLatin1(path));
+}
+
 // Pictures are held in optionals: a QPixmap may not even be constructed
 // before the QApplication exists.
+// The pressed picture is decoded when the key is first pressed: the first
+// frame needs only the released ones.
 struct KeyButtonState {
     uint32_t pressCount = 0;   // 0 = released
     int timerId = 0;
     bool pcHeld = false;        // its PC key is down
     uint32_t playedTicks = 0;   // ticks a code played from the movie still shows it pressed
+    uint32_t pressedId = 0;     // decoded when first shown: the first frame needs only the released ones
     std::optional<QPixmap> released, pressed;
 };
 static std::array<KeyButtonState, 17> KeyButtons;
@@ -221,6 +230,7 @@ static bool KeyButtonProc(HostWindow& w, QEvent& e) {
     case QEvent::Paint: {
         QPainter p(&w);
         const bool down = ShownPressed(s);
+        if (down && !s.pressed) s.pressed = LoadPicture(s.pressedId);
         const std::optional<QPixmap>& picture = down ? s.pressed : s.released;
         if (!picture || picture->isNull()) {
             p.fillRect(w.rect(), down ? Qt::black : Qt::white);
@@ -259,15 +269,22 @@ static bool InstrumentOn() { return ShownPage == 0; }
 static bool PanelProc(HostWindow& w, QEvent& e) {
     if (e.type() != QEvent::Paint) return false;
     QPainter p(&w);
-    QRect r = static_cast<QPaintEvent&>(e).rect();
+    const QRegion& region = static_cast<QPaintEvent&>(e).region();
     if (!PanelPicture || PanelPicture->isNull()) {
-        p.fillRect(r, Qt::black);
+        for (const QRect& r : region) p.fillRect(r, Qt::black);
         return true;
     }
-    p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
-    p.drawPixmap(0, 0, *PanelPicture);
     LampLit = InstrumentOn();
-    if (LampLit && LampPicture) p.drawPixmap(OnLampX, OnLampY, *LampPicture);
+    // Rectangle by rectangle, each as the only clip: with the children cut
+    // out the update region is complex, and Qt would then blend the picture
+    // span by span on a pool of threads instead of copying it.
+    for (const QRect& r : region) {
+        p.resetTransform();
+        p.setClipRect(r);
+        p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
+        p.drawPixmap(0, 0, *PanelPicture);
+        if (LampLit && LampPicture) p.drawPixmap(OnLampX, OnLampY, *LampPicture);
+    }
     return true;
 }
 
@@ -537,12 +554,6 @@ static void BuildMenuBar(bool debug) {
     Desktop.helpBar = right;
 }
 
-static QPixmap LoadPicture(uint32_t id) {
-    char path[40];
-    std::snprintf(path, sizeof path, ":/zolmar/key_%03u.png", static_cast<unsigned>(id));
-    return QPixmap(QString::fromLatin1(path));
-}
-
 static QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QString(":/zolmar/icon_%1.png").arg(size), QSize(size, size));
@@ -555,6 +566,10 @@ void DesktopPrepareApplication() {
     // The windows paint with the raster engine; loading a GL driver would
     // only cost start-up time and memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The menu bar belongs to the window, above the panel, even where the
+    // desktop offers a global one; asking the desktop for one would also
+    // start a session-bus thread before the first frame.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QCoreApplication::setApplicationName("zolmar-demo");
     QCoreApplication::setOrganizationName("zolmar");   // where QSettings keeps zoom and screenshot folder
     // Whole device pixel ratios, rounded down: a desktop scaled by 150 %
@@ -587,7 +602,6 @@ bool CreateMainWindow(bool debug) {
                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                       Qt::WindowCloseButtonHint);
     ShowMemoryImageInTitle();
-    Desktop.main->setWindowIcon(ProgramIcon());
     Desktop.main->setFocusPolicy(Qt::StrongFocus);
     Desktop.main->setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -609,7 +623,7 @@ bool CreateMainWindow(bool debug) {
         KeyButtonState& s = KeyButtons[k.index];
         s = KeyButtonState{};
         s.released = LoadPicture(k.releasedBitmap);
-        s.pressed = LoadPicture(k.pressedBitmap);
+        s.pressedId = k.pressedBitmap;
         HostWindow* b = new HostWindow(KeyButtonProc, CmdKeyFirst + k.index, Desktop.panel);
         b->setGeometry(k.x, k.y, k.width, k.height);
         b->setToolTip(QString("%1 (PC: %2)").arg(QString::fromLatin1(k.face.data(), static_cast<qsizetype>(k.face.size())),
@@ -633,6 +647,11 @@ bool CreateMainWindow(bool debug) {
     Desktop.main->setFocus();
     PlatformMovieStateChanged();
     return true;
+}
+
+void FinishStartUp() {
+    // Seven sizes to decode, and nothing of them in the first frame.
+    if (Desktop.main && Desktop.main->windowIcon().isNull()) Desktop.main->setWindowIcon(ProgramIcon());
 }
 
 void DestroyMainWindow() {
