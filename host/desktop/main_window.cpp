@@ -256,9 +256,22 @@ static void ReleaseAllKeyButtons() {
 
 // ---- panel and main window ----
 
-static std::optional<QPixmap> PanelPicture;
+static std::optional<QImage> PanelPicture;
 static std::optional<QPixmap> LampPicture;
 static bool LampLit = false;   // as last painted
+
+// The panel's pixels, made from its PNG at build time.
+extern const int32_t PanelPixelsWidth, PanelPixelsHeight;
+extern const uint32_t PanelPixels[];
+
+// The panel straight from the program's data: nothing to decode or copy.
+static QImage LoadPanel() {
+    if (PanelPixelsWidth != PanelWidth || PanelPixelsHeight != PanelHeight)
+        return QImage(":/zolmar/bkgnd.png").convertToFormat(QImage::Format_RGB32);
+    return QImage(reinterpret_cast<const uchar*>(PanelPixels), PanelWidth, PanelHeight, 4 * PanelWidth,
+                  QImage::Format_RGB32);
+}
+
 static int SecondTimerId = 0;
 static int TickTimerId = 0;
 
@@ -282,7 +295,7 @@ static bool PanelProc(HostWindow& w, QEvent& e) {
         p.resetTransform();
         p.setClipRect(r);
         p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
-        p.drawPixmap(0, 0, *PanelPicture);
+        p.drawImage(0, 0, *PanelPicture);
         if (LampLit && LampPicture) p.drawPixmap(OnLampX, OnLampY, *LampPicture);
     }
     return true;
@@ -593,7 +606,7 @@ bool CreateMainWindow(bool debug) {
     DebugLayout = debug;
     RegisterPictures();
     QGuiApplication::setDesktopFileName("zolmar-demo");
-    PanelPicture.emplace(":/zolmar/bkgnd.png");
+    PanelPicture.emplace(LoadPanel());
     LampPicture.emplace(":/zolmar/lamp_on.png");
     LampLit = false;
 

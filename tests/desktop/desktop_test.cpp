@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -133,6 +134,64 @@ void LoggingPowerOn() {
     }
 }
 
+// A walk through the screens with the real firmware: power on, every item
+// of the main menu with a few keys inside (a measurement with cursor, marker,
+// offset and zoom on the TDR screens, item help), then power off. Key
+// indexes as the key table has them, each followed by its wait in ms.
+struct WalkStep {
+    uint32_t key;
+    int waitMs;
+};
+
+std::vector<WalkStep> ScreenWalk() {
+    enum : uint32_t { Power = 0, F1 = 1, Up = 6, Esc = 8, Help = 10, Right = 11, Enter = 12, Down = 14, Start = 16 };
+    std::vector<WalkStep> walk = {{Power, 2500}};
+    for (int item = 0; item < 16; ++item) {
+        walk.push_back({Help, 150});
+        walk.push_back({Esc, 100});
+        walk.push_back({Enter, 300});
+        if (item < 9) {   // a TDR screen that measures at once (9 and 10 ask for a reference first)
+            for (WalkStep s : {WalkStep{Start, 250}, {Right, 80}, {Right, 80}, {Enter, 80}, {Up, 80}, {F1, 80},
+                               {Up, 200}, {Start, 150}})
+                walk.push_back(s);
+        } else {
+            walk.push_back({Down, 100});
+            walk.push_back({Enter, 250});
+        }
+        walk.push_back({Esc, 150});
+        walk.push_back({Esc, 150});
+        walk.push_back({Down, 80});
+    }
+    walk.push_back({Power, 1500});
+    return walk;
+}
+
+struct StopWalk {};
+bool WalkDone = false;
+
+void WalkPowerOn() {
+    FirmwarePowerOn();
+    if (WalkDone) throw StopWalk{};
+}
+
+// What the LCD windows should show now: the mirror, or black while off.
+QImage ExpectedLcd() {
+    QImage image(320, 240, QImage::Format_RGB32);
+    if (ShownPage == 0)
+        std::memcpy(image.bits(), LcdRgb.data(), LcdRgb.size() * 4);
+    else
+        image.fill(Qt::black);
+    return image;
+}
+
+// What a window has on the screen (its backing store), not a fresh rendering.
+QImage OnScreen(QWidget* window, QRect area) {
+    QScreen* screen = window->screen();
+    return screen->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -200,6 +259,22 @@ private Q_SLOTS:
         QCOMPARE(ActionTexts(Desktop.menuBar->actions()), (QStringList{"&File", "&View", "&Copy"}));
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QCOMPARE(Desktop.lcd->geometry(), QRect(9, 39, 322, 242));
+    }
+
+    void panelShowsItsPictureAroundTheKeysAndTheLcd() {
+        // The panel is painted from its raw picture, made from the PNG at
+        // build time.
+        const QImage expected = QImage(":/zolmar/bkgnd.png").convertToFormat(QImage::Format_RGB32);
+        const QImage shown = OnScreen(Desktop.main, QRect(Desktop.panel->mapTo(Desktop.main, QPoint(0, 0)), QSize(340, 500)));
+        QRegion panel(0, 0, 340, 500);
+        for (QObject* child : Desktop.panel->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) panel -= w->geometry();
+        int compared = 0;
+        for (const QRect& r : panel)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x, ++compared)
+                    if (shown.pixel(x, y) != expected.pixel(x, y)) QFAIL(qPrintable(QString("panel differs at %1, %2").arg(x).arg(y)));
+        QVERIFY(compared > 340 * 500 / 3);
     }
 
     void clicksPutCodesByKeyKind() {
@@ -358,6 +433,40 @@ private Q_SLOTS:
         uint64_t paints = LcdPaintCount - paintsBefore;
         QVERIFY2(paints + 2 >= static_cast<uint64_t>(passes) && paints <= static_cast<uint64_t>(passes) + 1,
                  qPrintable(QString("%1 paints for %2 redraws").arg(paints).arg(passes)));
+    }
+
+    void onlyCellsThatDifferFromTheWindowAreRepainted() {
+        LcdSetPaletteEntry(1, 0x000000);
+        LcdSetPaletteEntry(2, 0x0000ff);
+        ShowLcdPage(0);
+        Desktop.displayCommand->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Desktop.display));
+        for (int i = 0; i < 3; ++i) PumpHostEvents();
+
+        struct Case {
+            const char* what;
+            void (*draw)();
+            QRect painted;   // LCD pixels; empty: nothing sent
+        };
+        const Case cases[] = {
+            {"a short run", [] { LcdHorizontalRun(100, 200, 103, 1, 0); }, QRect(100, 200, 4, 1)},
+            {"two cells far apart", [] { LcdWritePixel(3, 4, 2, 0); LcdWritePixel(300, 9, 2, 0); }, QRect(3, 4, 298, 6)},
+            {"changed and changed back", [] { LcdWritePixel(50, 50, 2, 0); LcdWritePixel(50, 50, 0, 0); }, QRect()},
+            {"a wide change narrowed to what differs",
+             [] {
+                 LcdFillRect(0, 100, 319, 140, 2, 0);
+                 LcdFillRect(0, 100, 319, 140, 0, 0);
+                 LcdWritePixel(7, 120, 1, 0);
+             },
+             QRect(7, 120, 1, 1)},
+        };
+        for (const Case& c : cases) {
+            LcdPaintedArea = DisplayPaintedArea = QRect();
+            c.draw();
+            for (int i = 0; i < 3; ++i) PumpHostEvents();
+            QCOMPARE(LcdPaintedArea, c.painted);
+            QCOMPARE(DisplayPaintedArea, c.painted);
+        }
     }
 
     void displayOpensAtDoubleSizeBesideTheMainWindow() {
@@ -708,6 +817,53 @@ private Q_SLOTS:
         QVERIFY(!Desktop.display->isFullScreen());
         QCOMPARE(Desktop.display->size(), QSize(640, 480));
         Desktop.display->close();
+
+    void paintedWindowsShowTheSurfaceAfterEveryKeyOfAWalk() {
+        // Both windows repaint only what changed; after every key (and at
+        // every check in between) what they have on the screen must be what
+        // painting them whole would show.
+        Desktop.displayCommand->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Desktop.display));
+        const std::vector<WalkStep> walk = ScreenWalk();
+        size_t next = 0;
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        int waitMs = 300;
+        int checks = 0;
+        QStringList failures;
+        uint64_t lcdPaints = LcdPaintCount;
+        auto check = [&] {
+            if (RunState >= RunStopping) return;   // no repaint while the firmware unwinds
+            QCoreApplication::sendPostedEvents();
+            const QImage expected = ExpectedLcd();
+            const QPoint at = Desktop.lcd->mapTo(Desktop.main, QPoint(0, 0));
+            if (OnScreen(Desktop.main, QRect(at, QSize(320, 240))) != expected)
+                failures << QString("LCD window before key %1").arg(next);
+            if (OnScreen(Desktop.display, QRect(0, 0, 640, 480)) != expected.scaled(640, 480))
+                failures << QString("demo display before key %1").arg(next);
+            ++checks;
+        };
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            check();
+            if (next >= walk.size() || sinceKey.elapsed() < waitMs) return;
+            MainWindowCommand(CmdKeyFirst + static_cast<int32_t>(walk[next].key), 1);
+            waitMs = walk[next].waitMs;
+            sinceKey.restart();
+            if (++next == walk.size()) WalkDone = true;
+        });
+        driver.start(20);
+        WalkDone = false;
+        RunLoopPowerOn = WalkPowerOn;
+        try {
+            RunLoop();
+        } catch (const StopWalk&) {
+        }
+        driver.stop();
+        check();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join("; ")));
+        QVERIFY2(checks > 300, qPrintable(QString("%1 checks").arg(checks)));
+        QVERIFY(LcdPaintCount > lcdPaints);
     }
 
     void closingOrExitEndsTheProgram() {

@@ -67,6 +67,16 @@ TEST_F(DrawTest, LinesAndRectanglesClipAsWritten) {
         {"dotted fill gives stripes", [] { FillRect(0, 0, 4, 2, 0x101); }, Span(0, 2, 0, 1, 2)},
         {"frame", [] { DrawFrame(0, 0, 3, 3, 1); }, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
         {"pixel outside", [] { SetPixel(320, 0, 1); SetPixel(-1, 0, 1); SetPixel(0, 240, 1); }, {}},
+        {"vline from above the screen", [] { DrawVLine(5, -3, 5, 1); }, Span(5, 5, 0, 1)},
+        {"vline left of 0", [] { DrawVLine(-1, 0, 5, 1); }, {}},
+        {"vline colour 16", [] { DrawVLine(5, 0, 5, 16); }, {}},
+        {"vline taller than the screen", [] { DrawVLine(9, -100, 1000, 1); }, Span(9, 9, 0, 239)},
+        {"fill starting left of 0", [] { FillRect(-1, 0, 5, 2, 1); }, {}},
+        {"fill from above the screen", [] { FillRect(0, -2, 2, 4, 1); }, Span(0, 1, 0, 1)},
+        {"dotted fill from left of 0", [] { FillRect(-3, 0, 8, 2, 0x101); }, Span(1, 3, 0, 1, 2)},
+        {"dotted fill past the right edge", [] { FillRect(316, 0, 10, 1, 0x101); }, Span(316, 318, 0, 0, 2)},
+        {"invert clipped at the edges", [] { InvertRect(318, 238, 5, 5); InvertRect(-2, 0, 4, 1); },
+         Points{{318, 238}, {319, 238}, {318, 239}, {319, 239}, {0, 0}, {1, 0}}},
     };
     for (const LineCase& c : cases) {
         Blank();
@@ -108,6 +118,51 @@ TEST_F(DrawTest, MirrorHoldsThePaletteColours) {
     EXPECT_EQ(LcdRgb[0], 0xff0000ffu);   // drawn pixels keep their colour
     SetPixel(0, 0, 4);
     EXPECT_EQ(LcdRgb[0], 0xff010203u);
+}
+
+// The back-end keeps count of the cells that really change and gathers them
+// into one rectangle, which a window repaints.
+TEST_F(DrawTest, BackEndGathersTheCellsThatChanged) {
+    LcdTakeChanges();
+    struct Case {
+        const char* what;
+        void (*draw)();
+        LcdRect changed;
+        uint64_t cells;
+    };
+    const Case cases[] = {
+        {"a column", [] { DrawVLine(5, 10, 20, 1); }, {5, 10, 5, 29}, 20},
+        {"the same column again", [] { DrawVLine(5, 10, 20, 1); }, LcdNoRect, 0},
+        {"a fill over it, narrowed to the new cells", [] { FillRect(0, 10, 10, 20, 1); }, {0, 10, 9, 29}, 180},
+        {"a run partly there already", [] { DrawHLine(3, 29, 10, 1); }, {10, 29, 12, 29}, 3},
+        {"two pixels", [] { SetPixel(300, 200, 4); SetPixel(100, 2, 4); }, {100, 2, 300, 200}, 2},
+        {"a pixel off the screen", [] { SetPixel(320, 2, 4); }, LcdNoRect, 0},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = LcdChangeCount;
+        RepaintPending = false;
+        c.draw();
+        EXPECT_EQ(LcdTakeChanges(), c.changed) << c.what;
+        EXPECT_EQ(LcdChangeCount - before, c.cells) << c.what;
+        EXPECT_EQ(RepaintPending, c.cells > 0) << c.what;
+    }
+    // A cell of the same index in a new palette colour changes too.
+    SetPaletteEntry(4, 1, 2, 3);
+    SetPixel(300, 200, 4);
+    EXPECT_EQ(LcdTakeChanges(), (LcdRect{300, 200, 300, 200}));
+
+    // Against a copy of what a window shows: only what differs.
+    std::array<uint32_t, 320 * 240> cells = LcdCells, rgb = LcdRgb;
+    EXPECT_TRUE(LcdDiffering(cells, rgb, {0, 0, 319, 239}).Empty());
+    SetPixel(17, 18, 2);
+    SetPixel(17, 18, 0);   // and back
+    SetPixel(40, 41, 2);
+    EXPECT_EQ(LcdDiffering(cells, rgb, LcdTakeChanges()), (LcdRect{40, 41, 40, 41}));
+    SetPixel(40, 41, 0);
+    SetPixel(1, 1, 9);   // black like ink (1): another cell, the same colour
+    cells[1 * 320 + 1] = 1;
+    rgb[1 * 320 + 1] = LcdRgb[1 * 320 + 1];
+    EXPECT_EQ(LcdDiffering(cells, rgb, {0, 0, 319, 239}), (LcdRect{1, 1, 1, 1}));
 }
 
 std::vector<uint8_t> Image(uint16_t w, uint16_t h, uint8_t bpp, uint8_t mask, uint8_t flag, std::vector<uint8_t> data,
@@ -175,6 +230,15 @@ TEST_F(DrawTest, ImagesClipAndTruncatedDataStops) {
     std::vector<uint8_t> img = Image(16, 1, 1, 0xE0, 0xA0, {0xA1, 0xFF});
     DrawImage(img.data(), 310, 239);
     EXPECT_EQ(GetPixel(319, 239), 1u);
+    Blank();
+    std::vector<uint8_t> stripes = Image(16, 2, 1, 0xE0, 0xA0, {0xF0, 0x0F, 0x0F, 0xF0});
+    DrawImage(stripes.data(), -6, -1);   // clipped on the left and at the top
+    EXPECT_EQ(Inked(), Span(0, 5, 0, 0));   // row 1, pixels 4..11 of it
+    Blank();
+    // A row cut short by the end of the data still draws what it decoded.
+    std::vector<uint8_t> half = Image(16, 1, 1, 0xE0, 0xA0, {0xF0});
+    DrawImageBounded(half.data(), half.size(), 0, 5);
+    EXPECT_EQ(Inked(), Span(0, 3, 5, 5));
     std::vector<uint8_t> cut = Image(16, 4, 1, 0xE0, 0xA0, {0xA0});   // run byte without its value
     DrawImageBounded(cut.data(), cut.size(), 0, 0);
     EXPECT_TRUE(Inked().count({0, 0}) == 0);

@@ -3,7 +3,9 @@
 // long-time plot and the clearing of the plot area.
 #include "tdr_fixture.h"
 #include "../../firmware/tdr/demo_waveform.h"
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -220,6 +222,55 @@ TEST_F(TracePlot, ClearingLeavesAWhitePlotWhateverWasDrawn) {
     ForgetPlotArea();
     ClearPlotArea();
     EXPECT_EQ(PlotInk(), 0);
+}
+
+// A full redraw clears only what it does not draw again; the plot and the
+// overview must end as clearing everything and drawing afresh leaves them,
+// whatever was there before: traces that move, two traces far apart in one
+// column, cursor and marker lines, a new zoom.
+TEST_F(TracePlot, RedrawEndsAsClearingAndDrawingAfresh) {
+    struct Step {
+        uint32_t mode;
+        int32_t l1Shift, secondOffset, cursor, marker;
+        uint32_t zoom;
+    };
+    const Step steps[] = {
+        {ModeL1Continuous, 0, 0, 1137, 300, ZoomOff},
+        {ModeL1Continuous, 0, 0, 1137, 300, ZoomOff},   // the same again: nothing to clear
+        {ModeL1Continuous, 4000, 0, 1140, 300, ZoomOff},
+        {ModeL1AndL2, 4000, 60, 500, 20, ZoomOff},
+        {ModeL1AndL2, -3000, -60, 505, 1500, ZoomOff},
+        {ModeL1AndMemory, 0, 100, 505, 1500, Zoom5x},
+        {ModeL1Continuous, 2000, 0, 700, 710, Zoom2x5},
+        {ModeL1Continuous, 2000, 0, 700, 710, ZoomOff},
+    };
+    auto picture = [] {
+        std::vector<uint32_t> cells;
+        for (int32_t y = PlotTop; y <= 211; ++y)
+            for (int32_t x = 0; x < PlotColumns; ++x) cells.push_back(GetPixel(x, y));
+        return cells;
+    };
+    PreparePlot();
+    Traces.traceValid = true;
+    View.markerShown = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "mode " << s.mode << ", shift " << s.l1Shift << ", zoom " << s.zoom);
+        ParamSet(ParamIdMode, s.mode);
+        ParamSet(ParamIdZoom, s.zoom);
+        View.cursor = s.cursor;
+        View.marker = s.marker;
+        Rezoom();
+        View.secondOffset = s.secondOffset;
+        for (size_t i = 0; i < TraceSamples; ++i) {
+            Traces.l1[i] = static_cast<int16_t>(std::clamp(DemoWaveform[i] + s.l1Shift, -32768, 32767));
+            Traces.second[i] = static_cast<int16_t>(-DemoWaveform[i] / 2);
+        }
+        RedrawPlot(false);
+        const std::vector<uint32_t> kept = picture();
+        ForgetPlotArea();   // the whole area cleared before drawing
+        RedrawPlot(false);
+        EXPECT_EQ(kept, picture());
+    }
 }
 
 TEST_F(TracePlot, OverviewMarksTheVisibleWindow) {
