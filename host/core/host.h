@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include "../../firmware/lcd_backend.h"
 
 struct KeyEventQueueRing {
     std::array<uint32_t, 256> slots;
@@ -76,7 +75,10 @@ constexpr LcdRect LcdNoRect = {LcdWidth, LcdHeight, -1, -1};
 // last call, which starts the next one empty. A back-end that paints a
 // window takes it before each repaint.
 LcdRect LcdTakeChanges();
-// Narrows within to the cells where the cells or the mirror differ from a
-// copy of them (what a window last painted): empty when they are the same.
-LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& cells, const std::array<uint32_t, LcdWidth * LcdHeight>& rgb,
-                     LcdRect within);
+// A cell as a window back-end notes what it painted: the ColourIndex in the
+// top byte, the mirror's colour below, so that a cell changed to another
+// index of the same colour still counts as changed.
+inline uint32_t LcdShownValue(size_t i) { return LcdCells[i] << 24 | (LcdRgb[i] & 0xffffff); }
+// Narrows within to the cells whose LcdShownValue differs from shown (what a
+// window last painted, laid out as the cells): empty when they are the same.
+LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& shown, LcdRect within);

@@ -107,8 +107,7 @@ void LcdVerticalRun(int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t 
     StoreRun<LcdWidth>(x, y1, y2 - y1 + 1, colour);
 }
 
-LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& cells, const std::array<uint32_t, LcdWidth * LcdHeight>& rgb,
-                     LcdRect within) {
+LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& shown, LcdRect within) {
     if (within.x1 < 0) within.x1 = 0;
     if (within.y1 < 0) within.y1 = 0;
     if (within.x2 >= LcdWidth) within.x2 = LcdWidth - 1;
@@ -118,7 +117,7 @@ LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& cells, co
         const size_t row = static_cast<size_t>(y) * LcdWidth;
         for (int32_t x = within.x1; x <= within.x2; ++x) {
             const size_t i = row + static_cast<size_t>(x);
-            if (LcdRgb[i] == rgb[i] && LcdCells[i] == cells[i]) continue;
+            if (LcdShownValue(i) == shown[i]) continue;
             if (x < d.x1) d.x1 = x;
             if (x > d.x2) d.x2 = x;
             if (y < d.y1) d.y1 = y;

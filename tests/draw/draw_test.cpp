@@ -152,17 +152,17 @@ TEST_F(DrawTest, BackEndGathersTheCellsThatChanged) {
     EXPECT_EQ(LcdTakeChanges(), (LcdRect{300, 200, 300, 200}));
 
     // Against a copy of what a window shows: only what differs.
-    std::array<uint32_t, 320 * 240> cells = LcdCells, rgb = LcdRgb;
-    EXPECT_TRUE(LcdDiffering(cells, rgb, {0, 0, 319, 239}).Empty());
+    std::array<uint32_t, 320 * 240> shown;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = LcdShownValue(i);
+    EXPECT_TRUE(LcdDiffering(shown, {0, 0, 319, 239}).Empty());
     SetPixel(17, 18, 2);
     SetPixel(17, 18, 0);   // and back
     SetPixel(40, 41, 2);
-    EXPECT_EQ(LcdDiffering(cells, rgb, LcdTakeChanges()), (LcdRect{40, 41, 40, 41}));
+    EXPECT_EQ(LcdDiffering(shown, LcdTakeChanges()), (LcdRect{40, 41, 40, 41}));
     SetPixel(40, 41, 0);
+    shown[1 * 320 + 1] = LcdShownValue(1 * 320 + 1);
     SetPixel(1, 1, 9);   // black like ink (1): another cell, the same colour
-    cells[1 * 320 + 1] = 1;
-    rgb[1 * 320 + 1] = LcdRgb[1 * 320 + 1];
-    EXPECT_EQ(LcdDiffering(cells, rgb, {0, 0, 319, 239}), (LcdRect{1, 1, 1, 1}));
+    EXPECT_EQ(LcdDiffering(shown, {0, 0, 319, 239}), (LcdRect{1, 1, 1, 1}));
 }
 
 std::vector<uint8_t> Image(uint16_t w, uint16_t h, uint8_t bpp, uint8_t mask, uint8_t flag, std::vector<uint8_t> data,

@@ -1,9 +1,11 @@
-// rawpicture: converts a PNG into the desktop program's raw picture format,
-// so that the front panel needs no decoding at start-up: width and height
-// as 32-bit little-endian values, then the pixels row by row as 32-bit
-// little-endian 0xffRRGGBB (the layout of an RGB32 image in memory).
+// rawpicture: converts a PNG into a C++ source holding its pixels, so that
+// the desktop program shows the front panel straight from its own data, with
+// no decoding and no copy at start-up. The pixels are 32-bit 0xffRRGGBB
+// words row by row (the layout of an RGB32 image), aligned as images need.
 //
-//     rawpicture IN.png OUT.raw
+//     rawpicture IN.png NAME OUT.cpp
+//
+// defines NAME (the pixels), NAMEWidth and NAMEHeight.
 #include <png.h>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +13,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rawpicture IN.png OUT.raw\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: rawpicture IN.png NAME OUT.cpp\n");
         return 2;
     }
     png_image png;
@@ -29,19 +31,25 @@ int main(int argc, char** argv) {
         png_image_free(&png);
         return 1;
     }
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xff;   // opaque: copied, never blended
-    uint8_t header[8];
-    for (int k = 0; k < 4; ++k) {
-        header[k] = static_cast<uint8_t>(png.width >> (8 * k));
-        header[4 + k] = static_cast<uint8_t>(png.height >> (8 * k));
+    const char* name = argv[2];
+    std::FILE* out = std::fopen(argv[3], "w");
+    if (!out) {
+        std::fprintf(stderr, "rawpicture: cannot write '%s'\n", argv[3]);
+        return 1;
     }
-    std::FILE* out = std::fopen(argv[2], "wb");
-    bool ok = out && std::fwrite(header, 1, sizeof header, out) == sizeof header &&
-              std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    if (out && std::fclose(out) != 0) ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "rawpicture: cannot write '%s'\n", argv[2]);
-        std::remove(argv[2]);
+    std::fprintf(out, "// Made by tools/rawpicture from %s at build time.\n#include <cstdint>\n", argv[1]);
+    std::fprintf(out, "extern const int32_t %sWidth = %u;\nextern const int32_t %sHeight = %u;\n", name,
+                 static_cast<unsigned>(png.width), name, static_cast<unsigned>(png.height));
+    std::fprintf(out, "alignas(16) extern const uint32_t %s[] = {\n", name);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        // Opaque whatever the PNG says: copied, never blended.
+        uint32_t v = 0xff000000u | uint32_t{pixels[i + 2]} << 16 | uint32_t{pixels[i + 1]} << 8 | pixels[i];
+        std::fprintf(out, "0x%08x,%s", static_cast<unsigned>(v), (i / 4) % 8 == 7 ? "\n" : "");
+    }
+    std::fprintf(out, "};\n");
+    if (std::fclose(out) != 0) {
+        std::fprintf(stderr, "rawpicture: cannot write '%s'\n", argv[3]);
+        std::remove(argv[3]);
         return 1;
     }
     return 0;
