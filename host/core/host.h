@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include "../../firmware/lcd_backend.h"
 
 struct KeyEventQueueRing {
     std::array<uint32_t, 256> slots;

@@ -152,7 +152,7 @@ TEST_F(DrawTest, BackEndGathersTheCellsThatChanged) {
     EXPECT_EQ(LcdTakeChanges(), (LcdRect{300, 200, 300, 200}));
 
     // Against a copy of what a window shows: only what differs.
-    std::array<uint32_t, 320 * 240> shown;
+    std::array<uint32_t, LcdWidth * LcdHeight> shown;
     for (size_t i = 0; i < shown.size(); ++i) shown[i] = LcdShownValue(i);
     EXPECT_TRUE(LcdDiffering(shown, {0, 0, 319, 239}).Empty());
     SetPixel(17, 18, 2);

@@ -235,14 +235,14 @@ TEST_F(TracePlot, RedrawEndsAsClearingAndDrawingAfresh) {
         uint32_t zoom;
     };
     const Step steps[] = {
-        {ModeL1Continuous, 0, 0, 1137, 300, ZoomOff},
-        {ModeL1Continuous, 0, 0, 1137, 300, ZoomOff},   // the same again: nothing to clear
-        {ModeL1Continuous, 4000, 0, 1140, 300, ZoomOff},
-        {ModeL1AndL2, 4000, 60, 500, 20, ZoomOff},
-        {ModeL1AndL2, -3000, -60, 505, 1500, ZoomOff},
-        {ModeL1AndMemory, 0, 100, 505, 1500, Zoom5x},
-        {ModeL1Continuous, 2000, 0, 700, 710, Zoom2x5},
-        {ModeL1Continuous, 2000, 0, 700, 710, ZoomOff},
+        {OptModeL1Continuous, 0, 0, 1137, 300, OptZoomOff},
+        {OptModeL1Continuous, 0, 0, 1137, 300, OptZoomOff},   // the same again: nothing to clear
+        {OptModeL1Continuous, 4000, 0, 1140, 300, OptZoomOff},
+        {OptModeL1AndL2, 4000, 60, 500, 20, OptZoomOff},
+        {OptModeL1AndL2, -3000, -60, 505, 1500, OptZoomOff},
+        {OptModeL1AndMemory, 0, 100, 505, 1500, Zoom5x},
+        {OptModeL1Continuous, 2000, 0, 700, 710, OptZoom2x5},
+        {OptModeL1Continuous, 2000, 0, 700, 710, OptZoomOff},
     };
     auto picture = [] {
         std::vector<uint32_t> cells;
