@@ -817,6 +817,32 @@ private Q_SLOTS:
         QVERIFY(!Desktop.display->isFullScreen());
         QCOMPARE(Desktop.display->size(), QSize(640, 480));
         Desktop.display->close();
+    }
+
+    void partialRepaintsMatchAWholeOneAtEveryZoomAndDisplaySize() {
+        LcdSetPaletteEntry(1, 0x000000);
+        LcdSetPaletteEntry(2, 0x0000ff);
+        LcdSetPaletteEntry(3, 0x00ff00);
+        ShowLcdPage(0);
+        Desktop.zoom[1]->trigger();   // 2x
+        Desktop.displaySizes[1]->trigger();   // 3x
+        QVERIFY(QTest::qWaitForWindowExposed(Desktop.display));
+        for (int i = 0; i < 3; ++i) PumpHostEvents();
+        const int zoom = PanelZoom, inset = DebugLayout ? 1 : 0;
+        for (int round = 0; round < 4; ++round) {
+            LcdFillRect(10 * round, 7, 10 * round + 37, 9 + round, 2 + round % 2, 0);
+            LcdWritePixel(319 - round, 239, 1 + round % 3, 0);
+            for (int i = 0; i < 3; ++i) PumpHostEvents();
+            QCoreApplication::sendPostedEvents();
+            const QImage expected = ExpectedLcd();
+            const QPoint at = Desktop.lcd->mapTo(Desktop.main, QPoint(inset, inset));
+            QCOMPARE(OnScreen(Desktop.main, QRect(at, QSize(320, 240) * zoom)),
+                     expected.scaled(320 * zoom, 240 * zoom));
+            QCOMPARE(OnScreen(Desktop.display, QRect(0, 0, 960, 720)), expected.scaled(960, 720));
+        }
+        Desktop.display->close();
+        QSettings().remove("zoom");
+    }
 
     void paintedWindowsShowTheSurfaceAfterEveryKeyOfAWalk() {
         // Both windows repaint only what changed; after every key (and at
