@@ -392,14 +392,13 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunTool(const std::vector<std::string>& args) {
+RunResult RunProgram(std::string exe, const std::vector<std::string>& args) {
     std::string errPath = ::testing::TempDir() + "/memory_tool_err_" + std::to_string(getpid());
     std::string outPath = errPath + ".out";
     pid_t pid = fork();
     if (pid == 0) {
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
         std::vector<std::string> copy = args;
-        std::string exe = ZOLMAR_HEADLESS_EXE;
         std::vector<char*> argv{exe.data()};
         for (std::string& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -414,6 +413,8 @@ RunResult RunTool(const std::vector<std::string>& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end()),
             std::string(out.begin(), out.end())};
 }
+
+RunResult RunTool(const std::vector<std::string>& args) { return RunProgram(ZOLMAR_HEADLESS_EXE, args); }
 
 TEST(HeadlessMemoryOption, AMissingImageIsMadeAtTheEndAndTheNextRunStartsWarm) {
     std::string dir = Folder();
@@ -449,6 +450,82 @@ TEST(HeadlessMemoryOption, ARefusedImageStopsTheRunAndStaysAsItWas) {
     }
     EXPECT_EQ(Slurp(path), damaged);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"damaged.img"});
+}
+
+// ---- the demonstration's image, made by scripts/demo-memory.sh ----
+
+const std::string DemoImage = std::string(ZOLMAR_SOURCE_DIR) + "/resources/demo-memory.img";
+const std::string StaleDemo = " (run scripts/demo-memory.sh to make it again)";
+
+// The texts the tool printed at x, from row y on, top to bottom.
+std::vector<std::string> TextsAt(const std::string& screenText, int32_t x, int32_t fromY) {
+    std::vector<std::pair<int32_t, std::string>> rows;
+    std::istringstream lines(screenText);
+    for (std::string line; std::getline(lines, line);) {
+        int32_t lx = 0, ly = 0;
+        const size_t text = line.find("\"text\":\"");
+        if (std::sscanf(line.c_str(), "{\"x\":%d,\"y\":%d", &lx, &ly) != 2 || text == std::string::npos) continue;
+        if (lx == x && ly >= fromY && ly < 214) rows.emplace_back(ly, line.substr(text + 8, line.rfind('"') - text - 8));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> texts;
+    for (const auto& r : rows) texts.push_back(r.second);
+    return texts;
+}
+
+// A copy of the image loaded by the tool: the first power-on is a warm start
+// (English, as the image was made, though the PC's locale is German) and the
+// browsers list what the key script stored, in the order it was stored.
+TEST(DemoImage, LoadsWithTheStoredResultsAndSetups) {
+    struct Case {
+        const char* keys;   // after the main menu's RCL
+        const char* title;
+        std::vector<std::string> names, second;   // the columns at x 1 and 95
+    } cases[] = {
+        {"F1", "STORED WAVEFORMS", {"OPEN END", "TWO PAIRS", "WET JOINT"}, {"L1 CONTINUOUS", "L1 & L2", "L1 LONG TIME"}},
+        {"F2", "STORED SETUPS", {"COURSE"}, {"L1 CONTINUOUS"}},
+        {"F3", "STORED V/2 VALUES", {"A2Y 040", "A02Y 050"}, {"NON-LOADED", "NON-LOADED"}},
+    };
+    ASSERT_TRUE(CheckMemoryImage(Slurp(DemoImage), nullptr, nullptr)) << DemoImage << StaleDemo;
+    const std::string dir = Folder();
+    for (const Case& c : cases) {
+        Spit(dir + "/course.img", Slurp(DemoImage));
+        RunResult r = RunTool({"--memory", dir + "/course.img", "--locale", "de_DE.UTF-8", "--keys",
+                               PowerOn + " RCL wait:300 " + c.keys + " wait:500", "--screen-text"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(TextsAt(r.out, 1, 9).front(), c.title) << c.keys;
+        EXPECT_EQ(TextsAt(r.out, 1, 35), c.names) << c.keys;
+        EXPECT_EQ(TextsAt(r.out, 95, 35), c.second) << c.keys;
+    }
+    // A recalled result is the TDR screen of the stored measurement.
+    Spit(dir + "/course.img", Slurp(DemoImage));
+    RunResult r = RunTool({"--memory", dir + "/course.img", "--keys", PowerOn + " RCL wait:300 F1 wait:500 DOWN ENTER wait:1000",
+                           "--screen-text"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* shown : {"TWO PAIRS", "MEMORY", "A02Y"})
+        EXPECT_NE(r.out.find(std::string("\"text\":\"") + shown + "\""), std::string::npos) << shown << "\n" << r.out;
+}
+
+// The command makes the committed image again. Not to the byte: the image
+// holds the build stamp of the program that made it (StoredBuildStamp), and
+// zlib need not deflate alike in every version; every other byte of the body
+// must be the same.
+TEST(DemoImage, TheCommandMakesItAgain) {
+    const std::string dir = Folder();
+    setenv("ZOLMAR_HEADLESS", ZOLMAR_HEADLESS_EXE, 1);
+    RunResult r = RunProgram("/bin/bash", {std::string(ZOLMAR_SOURCE_DIR) + "/scripts/demo-memory.sh", dir + "/again.img"});
+    unsetenv("ZOLMAR_HEADLESS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"again.img"});   // no temporary left
+
+    Bytes committed = BodyOf(Slurp(DemoImage)), again = BodyOf(Slurp(dir + "/again.img"));
+    ASSERT_EQ(committed.size(), again.size()) << StaleDemo;
+    const size_t stamp = BodyOffsetOf("StoredBuildStamp");
+    for (Bytes* body : {&committed, &again}) {
+        EXPECT_NE((*body)[stamp], 0);   // set up: the power-on after loading is a warm start
+        std::fill_n(body->begin() + static_cast<std::ptrdiff_t>(stamp), StoredBuildStamp.size(), 0);
+    }
+    EXPECT_TRUE(committed == again) << DemoImage << " differs from what the command makes" << StaleDemo;
 }
 
 }  // namespace
