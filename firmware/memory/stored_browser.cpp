@@ -217,14 +217,11 @@ int32_t StoredBrowser(BrowseKind kind, BrowseMode mode, BrowseFilter filter, con
 
 namespace {
 
-// A name of 15 characters is at most 90 pixels wide in the list font, a
-// date-time 100: from x 220 its last digit still fits on the screen. The
-// mode gets the rest, room for the longest translation.
 constexpr BrowserColumn ResultColumns[] = {
-    {ParamIdResultName, 1}, {ParamIdMode, 95}, {ParamIdStartTime, 220}, {0, 0},
+    {ParamIdResultName, BrowserNameX}, {ParamIdMode, BrowserChoiceX}, {ParamIdStartTime, BrowserTimeX}, {0, 0},
 };
 constexpr BrowserColumn SetupColumns[] = {
-    {ParamIdSetupName, 1}, {ParamIdMode, 95}, {ParamIdTime, 220}, {0, 0},
+    {ParamIdSetupName, BrowserNameX}, {ParamIdMode, BrowserChoiceX}, {ParamIdTime, BrowserTimeX}, {0, 0},
 };
 
 }  // namespace

@@ -24,6 +24,13 @@ struct BrowserColumn {
     uint32_t x;
 };
 
+// Where the stored-item lists put their three columns, in the list font: a
+// name of 15 characters takes at most 90 pixels, the longest translation of
+// a mode 102, and a date-time up to 106 (the font's digits are 6 wide, all
+// but its narrow 1), so from x 214 the last digit of any date-time is on the
+// screen.
+constexpr uint32_t BrowserNameX = 1, BrowserChoiceX = 95, BrowserTimeX = 214;
+
 // Answers.
 constexpr int32_t BrowseLeft = 0;          // ESC
 constexpr int32_t BrowsePicked = 0x1000;   // Results; Setups add the setup's index

@@ -25,13 +25,11 @@ constexpr TextId TextCable = 343;             // "CABLE"
 constexpr TextId TextStoredVHalf = 387;       // "STORED V/2 VALUES"
 constexpr TextId TextStoredVop = 388;         // "STORED VOP VALUES"
 
-// In the browser's list font: a name of 15 characters, the longest
-// translation of a mode, and a date-time whose last digit is on the screen.
 constexpr BrowserColumn SetupColumns[] = {
-    {ParamIdSetupName, 1}, {ParamIdMode, 95}, {ParamIdTime, 220}, {0, 0},
+    {ParamIdSetupName, BrowserNameX}, {ParamIdMode, BrowserChoiceX}, {ParamIdTime, BrowserTimeX}, {0, 0},
 };
 constexpr BrowserColumn VelocityColumns[] = {
-    {ParamIdSetupName, 1}, {ParamIdCable, 95}, {ParamIdTime, 220}, {0, 0},
+    {ParamIdSetupName, BrowserNameX}, {ParamIdCable, BrowserChoiceX}, {ParamIdTime, BrowserTimeX}, {0, 0},
 };
 
 // The records a stored velocity brings, as an IdList.

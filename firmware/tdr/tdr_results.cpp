@@ -26,10 +26,8 @@ static_assert(TraceChunkHeaderWords + TraceChunkSamples <= ChunkMaxWords);
 static_assert(TraceChunkSamples * (TraceChunksPerTrace - 1) < static_cast<int32_t>(TraceSamples) &&
               TraceChunkSamples * TraceChunksPerTrace >= static_cast<int32_t>(TraceSamples));
 
-// In the browser's list font: a name of 15 characters, the longest
-// translation of a mode, and a date-time whose last digit is on the screen.
 constexpr BrowserColumn ResultColumns[] = {
-    {ParamIdResultName, 1}, {ParamIdMode, 95}, {ParamIdStartTime, 220}, {0, 0},
+    {ParamIdResultName, BrowserNameX}, {ParamIdMode, BrowserChoiceX}, {ParamIdStartTime, BrowserTimeX}, {0, 0},
 };
 
 // The traces of a result in the order they are stored: L1 first, then the

@@ -475,16 +475,19 @@ std::vector<std::string> TextsAt(const std::string& screenText, int32_t x, int32
 
 // A copy of the image loaded by the tool: the first power-on is a warm start
 // (English, as the image was made, though the PC's locale is German) and the
-// browsers list what the key script stored, in the order it was stored.
+// browsers list what the key script stored, in the order it was stored, each
+// date-time whole (none of these has three narrow 1s to make room for it).
 TEST(DemoImage, LoadsWithTheStoredResultsAndSetups) {
     struct Case {
         const char* keys;   // after the main menu's RCL
         const char* title;
-        std::vector<std::string> names, second;   // the columns at x 1 and 95
+        std::vector<std::string> names, second, times;   // the columns
     } cases[] = {
-        {"F1", "STORED WAVEFORMS", {"OPEN END", "TWO PAIRS", "WET JOINT"}, {"L1 CONTINUOUS", "L1 & L2", "L1 LONG TIME"}},
-        {"F2", "STORED SETUPS", {"COURSE"}, {"L1 CONTINUOUS"}},
-        {"F3", "STORED V/2 VALUES", {"A2Y 040", "A02Y 050"}, {"NON-LOADED", "NON-LOADED"}},
+        {"F1", "STORED WAVEFORMS", {"OPEN END", "TWO PAIRS", "WET JOINT"}, {"L1 CONTINUOUS", "L1 & L2", "L1 LONG TIME"},
+         {"18/12/2026-09:00:12", "18/12/2026-09:00:36", "18/12/2026-09:00:49"}},
+        {"F2", "STORED SETUPS", {"COURSE"}, {"L1 CONTINUOUS"}, {"18/12/2026-09:00:21"}},
+        {"F3", "STORED V/2 VALUES", {"A2Y 040", "A02Y 050"}, {"NON-LOADED", "NON-LOADED"},
+         {"18/12/2026-09:00:16", "18/12/2026-09:00:41"}},
     };
     ASSERT_TRUE(CheckMemoryImage(Slurp(DemoImage), nullptr, nullptr)) << DemoImage << StaleDemo;
     const std::string dir = Folder();
@@ -494,8 +497,9 @@ TEST(DemoImage, LoadsWithTheStoredResultsAndSetups) {
                                PowerOn + " RCL wait:300 " + c.keys + " wait:500", "--screen-text"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(TextsAt(r.out, 1, 9).front(), c.title) << c.keys;
-        EXPECT_EQ(TextsAt(r.out, 1, 35), c.names) << c.keys;
-        EXPECT_EQ(TextsAt(r.out, 95, 35), c.second) << c.keys;
+        EXPECT_EQ(TextsAt(r.out, BrowserNameX, 35), c.names) << c.keys;
+        EXPECT_EQ(TextsAt(r.out, BrowserChoiceX, 35), c.second) << c.keys;
+        EXPECT_EQ(TextsAt(r.out, BrowserTimeX, 35), c.times) << c.keys;
     }
     // A recalled result is the TDR screen of the stored measurement.
     Spit(dir + "/course.img", Slurp(DemoImage));
