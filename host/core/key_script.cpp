@@ -1,0 +1,87 @@
+// The key-script and clock parsers shared by the headless tool and the web
+// page.
+#include "key_script.h"
+#include "keys.h"
+#include <algorithm>
+#include <cctype>
+
+bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
+    auto parseMs = [](std::string_view s, uint32_t& ms) {
+        if (s.empty() || s.size() > 9) return false;
+        uint32_t v = 0;
+        for (char c : s) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            v = v * 10 + static_cast<uint32_t>(c - '0');
+        }
+        ms = v;
+        return true;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t j = i;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j == i) break;
+        std::string_view tok = text.substr(i, j - i);
+        i = j;
+        int key = KeyForName(tok);
+        if (key >= 0) {
+            steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(key), 0});
+            continue;
+        }
+        if (tok == "snap") {
+            steps.push_back({ScriptStep::Kind::Snap, 0, 0});
+            continue;
+        }
+        if (std::all_of(tok.begin(), tok.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            for (char c : tok) steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(KeyForChar(c)), 0});
+            continue;
+        }
+        if (tok.starts_with("wait:")) {
+            uint32_t ms;
+            if (!parseMs(tok.substr(5), ms)) {
+                error = "malformed wait step '" + std::string(tok) + "' (expected wait:MS)";
+                return false;
+            }
+            steps.push_back({ScriptStep::Kind::Wait, 0, ms});
+            continue;
+        }
+        if (tok.starts_with("hold:")) {
+            std::string_view rest = tok.substr(5);
+            size_t colon = rest.find(':');
+            uint32_t ms;
+            int k = colon == std::string_view::npos ? -1 : KeyForName(rest.substr(0, colon));
+            if (k < 0 || !parseMs(rest.substr(colon + 1), ms)) {
+                error = "malformed hold step '" + std::string(tok) + "' (expected hold:KEY:MS)";
+                return false;
+            }
+            steps.push_back({ScriptStep::Kind::Hold, static_cast<uint32_t>(k), ms});
+            continue;
+        }
+        error = "unknown key or step '" + std::string(tok) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseClock(std::string_view text, PcLocalTime& clock) {
+    // YYYY-MM-DD hh:mm:ss
+    if (text.size() != 19) return false;
+    const char* pattern = "dddd-dd-dd dd:dd:dd";
+    for (size_t i = 0; i < 19; ++i) {
+        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+    }
+    auto num = [&](size_t at, size_t n) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < n; ++i) v = v * 10 + static_cast<uint32_t>(text[at + i] - '0');
+        return v;
+    };
+    PcLocalTime t{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+    static constexpr uint32_t MonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 2000 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+    uint32_t days = MonthDays[t.month - 1];
+    if (t.month == 2 && t.year % 4 != 0) days = 28;
+    if (t.day > days || t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+    clock = t;
+    return true;
+}

@@ -1,0 +1,313 @@
+// The page around the firmware: the front panel with its key buttons, the
+// LCD canvas, the PC keys, movies, the screenshot and the input queue that
+// the pump (web.cpp) takes its events from. Key positions, pictures and PC
+// keys come from the host's key table through ZolmarPage.addKey.
+"use strict";
+
+const ZolmarPage = (() => {
+  const Input = { ButtonDown: 1, ButtonUp: 2, PcKey: 3, MovieLoaded: 4, MovieStop: 5, ReleaseAll: 6, SnapAt: 7 };
+  const MoviePlaying = 2;
+  const PanelWidth = 340, PanelHeight = 500, LcdX = 10, LcdY = 40;
+
+  const params = new URLSearchParams(location.search);
+  const view = params.get("view") || "";
+  const queue = [];
+  let wakeUp = null, wakeTimer = 0, startReal = 0;
+  let started = false;
+  let pendingMovie = null;
+
+  const panel = document.getElementById("panel");
+  const canvas = document.getElementById("lcd");
+  const context = canvas.getContext("2d");
+  const image = context.createImageData(320, 240);
+  const message = document.getElementById("message");
+  const keys = [];           // index -> {element, picture, released, pressed, held}
+  const pcKeys = new Map();  // KeyboardEvent.key (letters in lower case) -> key index
+
+  // What tests and embedding pages can read.
+  const state = {
+    ready: false, errors: [], snaps: [], log: [], paints: 0, firstPaintMs: -1, firstLitMs: -1,
+    scriptDoneMs: -1, movieState: 0,
+    virtualNow: () => performance.now() - startReal,
+    snapAt: (ms) => post(Input.SnapAt, Math.max(0, Math.floor(ms))),
+    // A snapshot's RGB bytes, base64.
+    snapRgb: (i) => {
+      const rgba = state.snaps[i].rgba, rgb = new Uint8Array(320 * 240 * 3);
+      for (let p = 0, q = 0; p < rgba.length; p += 4, q += 3) {
+        rgb[q] = rgba[p]; rgb[q + 1] = rgba[p + 1]; rgb[q + 2] = rgba[p + 2];
+      }
+      let s = "";
+      for (let j = 0; j < rgb.length; j += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(j, j + 0x8000));
+      return btoa(s);
+    },
+  };
+  window.zolmar = state;
+
+  function post(kind, a = 0) {
+    queue.push([kind, a | 0]);
+    if (wakeUp) {
+      const w = wakeUp;
+      wakeUp = null;
+      clearTimeout(wakeTimer);
+      w();
+    }
+  }
+
+  function showMessage(text, isError) {
+    message.textContent = text;
+    message.className = isError ? "error" : "";
+  }
+
+  function picture(name) {
+    return (window.ZolmarPictures && ZolmarPictures[name]) || "";
+  }
+
+  // ---- layout: a whole number of device pixels per panel pixel ----
+
+  function place(element, x, y, w, h, unit) {
+    element.style.left = x * unit + "px";
+    element.style.top = y * unit + "px";
+    element.style.width = w * unit + "px";
+    element.style.height = h * unit + "px";
+  }
+
+  function layout() {
+    if (view === "lcd") {
+      // 1x at the top left, for embedding and tests.
+      place(canvas, 0, 0, 320, 240, 1);
+      return;
+    }
+    const dpr = window.devicePixelRatio || 1;
+    const bar = document.getElementById("bar").offsetHeight;
+    const fit = Math.floor(Math.min(innerWidth / PanelWidth, (innerHeight - bar) / PanelHeight));
+    const scale = Math.max(1, Math.min(3, fit));
+    const unit = Math.max(1, Math.round(scale * dpr)) / dpr;
+    const left = Math.max(0, Math.floor((innerWidth * dpr - PanelWidth * unit * dpr) / 2)) / dpr;
+    const top = Math.ceil(bar * dpr) / dpr;
+    panel.style.left = left + "px";
+    panel.style.top = top + "px";
+    panel.style.width = PanelWidth * unit + "px";
+    panel.style.height = PanelHeight * unit + "px";
+    place(document.getElementById("bkgnd"), 0, 0, PanelWidth, PanelHeight, unit);
+    place(canvas, LcdX, LcdY, 320, 240, unit);
+    for (const k of keys) if (k) place(k.element, k.x, k.y, k.w, k.h, unit);
+  }
+
+  // ---- key buttons: the press shows at once, the timing is the pump's ----
+
+  function press(index) {
+    const k = keys[index];
+    if (!k || k.held) return;
+    k.held = true;
+    k.picture.src = k.pressed || k.released;
+    post(Input.ButtonDown, index);
+  }
+
+  function release(index) {
+    const k = keys[index];
+    if (!k || !k.held) return;
+    k.held = false;
+    k.picture.src = k.released;
+    post(Input.ButtonUp, index);
+  }
+
+  function releaseAll() {
+    for (const k of keys) if (k) release(k.index);
+    post(Input.ReleaseAll);
+  }
+
+  function addKey(index, x, y, w, h, releasedId, pressedId, face, pcNames) {
+    const element = document.createElement("button");
+    element.className = "key";
+    element.type = "button";
+    element.tabIndex = -1;
+    element.setAttribute("aria-label", face);
+    element.dataset.key = String(index);
+    const img = document.createElement("img");
+    img.alt = "";
+    img.draggable = false;
+    element.appendChild(img);
+    const k = {
+      index, x, y, w, h, element, picture: img, held: false,
+      released: picture("key_" + releasedId + ".png"), pressed: picture("key_" + pressedId + ".png"),
+    };
+    img.src = k.released;
+    keys[index] = k;
+    for (const name of pcNames.split(" ")) if (name) pcKeys.set(name, index);
+    element.addEventListener("pointerdown", (e) => {
+      if (e.pointerType === "mouse" && e.button !== 0) return;
+      e.preventDefault();   // no focus, no text selection, no emulated mouse events
+      element.setPointerCapture(e.pointerId);
+      press(index);
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
+      element.addEventListener(type, (e) => {
+        if (type === "pointerup" && e.pointerType === "mouse" && e.button !== 0) return;
+        release(index);
+      });
+    element.addEventListener("contextmenu", (e) => e.preventDefault());
+    panel.appendChild(element);
+  }
+
+  // ---- PC keys: the named key first, then the character ----
+
+  function onKeyDown(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;   // the browser's own shortcuts
+    if (e.target instanceof HTMLInputElement) return;
+    const name = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    const index = pcKeys.has(name) ? pcKeys.get(name) : pcKeys.get(e.key);
+    if (index === undefined) return;
+    e.preventDefault();
+    post(Input.PcKey, index);
+  }
+
+  // ---- movies ----
+
+  function loadMovie(bytes, name) {
+    if (!started) {
+      pendingMovie = [bytes, name];
+      return;
+    }
+    Module.FS.writeFile("/ZOLMARmv.dat", new Uint8Array(bytes));
+    showMessage("Movie: " + name, false);
+    post(Input.MovieLoaded);
+  }
+
+  function loadMovieFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then((b) => loadMovie(b, file.name), () => error("movie: cannot read " + file.name));
+  }
+
+  function setUpMovies() {
+    const chooser = document.getElementById("movie-file");
+    document.getElementById("open-movie").addEventListener("click", () => chooser.click());
+    chooser.addEventListener("change", () => {
+      loadMovieFile(chooser.files[0]);
+      chooser.value = "";
+    });
+    document.getElementById("stop-movie").addEventListener("click", () => post(Input.MovieStop));
+    document.addEventListener("dragover", (e) => {
+      e.preventDefault();
+      document.body.classList.add("dropping");
+    });
+    document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+    document.addEventListener("drop", (e) => {
+      e.preventDefault();
+      document.body.classList.remove("dropping");
+      if (e.dataTransfer && e.dataTransfer.files.length) loadMovieFile(e.dataTransfer.files[0]);
+    });
+    const url = params.get("movie");
+    if (url) {
+      // A page opened from disk may fetch data: URLs only; a served page
+      // fetches what its origin allows.
+      fetch(url)
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(String(r.status)))))
+        .then((b) => loadMovie(b, url.startsWith("data:") ? "from the link" : url), () => error("movie: cannot load " + url));
+    }
+  }
+
+  // ---- screenshot ----
+
+  function twoDigits(n) {
+    return String(n).padStart(2, "0");
+  }
+
+  function downloadScreenshot() {
+    canvas.toBlob((blob) => {
+      if (!blob) return;
+      const d = new Date();
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = "zolmar-" + d.getFullYear() + twoDigits(d.getMonth() + 1) + twoDigits(d.getDate()) + "-" +
+        twoDigits(d.getHours()) + twoDigits(d.getMinutes()) + twoDigits(d.getSeconds()) + ".png";
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }, "image/png");
+  }
+
+  function error(text) {
+    state.errors.push(text);
+    showMessage(text, true);
+  }
+
+  // ---- what web.cpp calls ----
+
+  return {
+    parameter: (name) => params.get(name) || "",
+
+    wait(ms) {
+      return new Promise((resolve) => {
+        if (queue.length && ms > 0) {
+          resolve();
+          return;
+        }
+        wakeUp = resolve;
+        wakeTimer = setTimeout(() => {
+          wakeUp = null;
+          resolve();
+        }, ms);
+      });
+    },
+
+    takeInput: () => queue.shift(),
+
+    paint(rgba) {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      ++state.paints;
+      const now = performance.now();
+      if (state.firstPaintMs < 0) state.firstPaintMs = now;
+      if (state.firstLitMs < 0) {
+        for (let i = 0; i < rgba.length; i += 4)
+          if (rgba[i] | rgba[i + 1] | rgba[i + 2]) {
+            state.firstLitMs = now;
+            break;
+          }
+      }
+    },
+
+    // The canvas as shown; number 0 for a snapshot the page asked for.
+    snap(number, ms) {
+      state.snaps.push({ number, ms, rgba: context.getImageData(0, 0, 320, 240).data });
+    },
+
+    keyLogged: (ms, key, count) => state.log.push({ ms, key, count }),
+
+    movieState(s) {
+      state.movieState = s;
+      document.getElementById("stop-movie").disabled = s !== MoviePlaying;
+      if (s !== MoviePlaying && message.className !== "error") showMessage("", false);
+    },
+
+    scriptDone(ms) {
+      state.scriptDoneMs = ms;
+    },
+
+    addKey,
+    error,
+
+    ready(start) {
+      startReal = start;
+      started = true;
+      if (view === "lcd") document.body.classList.add("view-lcd");
+      else if (view) error("view: '" + view + "' is not lcd");
+      document.getElementById("bkgnd").src = picture("bkgnd.png");
+      layout();
+      addEventListener("resize", layout);
+      matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)").addEventListener("change", layout);
+      addEventListener("keydown", onKeyDown);
+      addEventListener("blur", releaseAll);
+      document.addEventListener("visibilitychange", () => {
+        if (document.hidden) releaseAll();
+      });
+      document.getElementById("screenshot").addEventListener("click", downloadScreenshot);
+      setUpMovies();
+      if (pendingMovie) loadMovie(pendingMovie[0], pendingMovie[1]);
+      state.ready = true;
+    },
+  };
+})();
+
+var Module = { print: (t) => console.log(t), printErr: (t) => console.warn(t) };

@@ -1,0 +1,431 @@
+// The web back-end: the firmware in a browser page, built with emscripten.
+//
+// The firmware stays blocking code. The pump suspends it (Asyncify) until
+// the next host event is due or the page has input, and hands control back
+// to the browser meanwhile. Time is one timeline of milliseconds since the
+// page started, paced by the browser's clock: the 50-ms and 1-s timers, the
+// delay timer, the key buttons' auto-repeat and the steps of a key script
+// are all due at fixed points of it and run in the same order as in the
+// headless host. A page with a key script and a start clock therefore draws
+// the same pictures as zolmar-headless with the same script and clock.
+//
+// The page's input (page.js) waits in a queue on the JavaScript side, as
+// window messages wait for the desktop pump, and is taken from there only
+// here; nothing calls into the firmware while it is suspended.
+#include "host.h"
+#include "key_script.h"
+#include "keys.h"
+#include "movie.h"
+#include "pc_environment.h"
+#include "platform.h"
+#include <emscripten.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+// ---- the page's side (page.js owns the state behind these) ----
+
+EM_ASYNC_JS(void, WebWait, (double ms), { await ZolmarPage.wait(ms); });
+EM_JS(int, WebTakeInput, (int32_t * out), {
+    const e = ZolmarPage.takeInput();
+    if (!e) return 0;
+    HEAP32[out >> 2] = e[0];
+    HEAP32[(out >> 2) + 1] = e[1];
+    return 1;
+});
+EM_JS(void, WebPaint, (const uint8_t* rgba), { ZolmarPage.paint(HEAPU8.subarray(rgba, rgba + 320 * 240 * 4)); });
+EM_JS(void, WebSnap, (uint32_t number, double ms), { ZolmarPage.snap(number, ms); });
+EM_JS(void, WebKeyLogged, (double ms, int32_t key, int32_t count), { ZolmarPage.keyLogged(ms, key, count); });
+EM_JS(void, WebMovieState, (int32_t state), { ZolmarPage.movieState(state); });
+EM_JS(void, WebScriptDone, (double ms), { ZolmarPage.scriptDone(ms); });
+EM_JS(void, WebAddKey, (int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t released, int32_t pressed,
+                        const char* face, const char* pcKeys),
+      { ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys)); });
+EM_JS(void, WebReady, (double startReal), { ZolmarPage.ready(startReal); });
+EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
+EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
+EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
+// A URL parameter (empty when missing), copied into buf.
+EM_JS(void, WebParameter, (const char* name, char* buf, int32_t size),
+      { stringToUTF8(ZolmarPage.parameter(UTF8ToString(name)), buf, size); });
+EM_JS(void, WebBrowserLanguage, (char* buf, int32_t size), { stringToUTF8(navigator.language || "", buf, size); });
+EM_JS(void, WebLocalTime, (int32_t * out), {
+    const d = new Date();
+    const v = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()];
+    for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = v[i];
+});
+
+namespace {
+
+// Input kinds of the page's queue (page.js, ZolmarPage.Input).
+enum InputKind : int32_t {
+    InputNone = 0,
+    InputButtonDown = 1,   // a: key index
+    InputButtonUp = 2,     // a: key index
+    InputPcKey = 3,        // a: key index, one count as the desktop's key messages
+    InputMovieLoaded = 4,  // the movie file was written into the file system
+    InputMovieStop = 5,
+    InputReleaseAll = 6,   // the page lost the focus
+    InputSnapAt = 7,       // a: virtual ms
+};
+
+constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
+// Behind by more than this (a sleeping computer, a tab the browser froze),
+// the missed time is dropped instead of caught up, as a desktop timer would
+// skip it.
+constexpr double MaxCatchUpMs = 600000;
+// While catching up, the page gets control back at least this often.
+constexpr double MaxBusyMs = 100;
+
+double StartReal = 0;     // emscripten_get_now() at the start of the timeline
+double LastYield = 0;
+uint64_t NowMs = 0;
+uint64_t NextTickAt = 50;
+uint64_t NextSecondAt = 1000;
+uint64_t DelayDueAt = Never;
+
+// The key script of the URL, run as the headless host runs one.
+std::vector<ScriptStep> Script;
+size_t StepIndex = 0;
+uint64_t StepAt = 0;
+bool ScriptFinished = false;
+uint32_t SnapNumber = 0;
+bool ScriptHolding = false;
+uint32_t ScriptHoldKey = 0;
+uint32_t ScriptHoldCount = 0;
+uint64_t ScriptHoldNextAt = Never;
+uint64_t ScriptHoldEndAt = Never;
+std::vector<uint64_t> SnapsAt;   // asked for by the page, in virtual ms
+
+// A movie given before the script ended starts when it ends.
+bool MovieWaiting = false;
+
+// Key buttons held with the mouse or a finger: the desktop button's timer,
+// 500 ms to the first repeat, then every 100 ms.
+struct HeldButton {
+    bool down = false;
+    uint32_t count = 0;
+    uint64_t nextAt = Never;
+};
+std::array<HeldButton, 17> Held{};
+
+// The browser's names of the PC keys (KeyboardEvent.key). Letters are
+// matched whatever the shift state: page.js looks them up in lower case.
+struct DomKeyName {
+    const char* name;
+    PcKey pcKey;
+};
+constexpr std::array<DomKeyName, 17> DomKeyNames = {{
+    {"F1", PcKey::F1},
+    {"F2", PcKey::F2},
+    {"F3", PcKey::F3},
+    {"F4", PcKey::F4},
+    {"F12", PcKey::F12},
+    {"Backspace", PcKey::Backspace},
+    {"ArrowUp", PcKey::Up},
+    {"ArrowDown", PcKey::Down},
+    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"Enter", PcKey::Enter},
+    {"Escape", PcKey::Escape},
+    {"r", PcKey::LetterR},
+    {"m", PcKey::LetterM},
+    {"t", PcKey::LetterT},
+    {"c", PcKey::LetterC},
+    {"s", PcKey::LetterS},
+}};
+
+std::array<uint8_t, 320 * 240 * 4> Rgba{};
+int32_t PaintedPage = -2;
+uint64_t PaintedChange = 0;
+
+double RealMs() { return emscripten_get_now() - StartReal; }
+
+void KeyEvent(uint32_t index, uint32_t count) {
+    if (MovieState == MoviePlaying) return;   // the movie alone drives the instrument
+    WebKeyLogged(static_cast<double>(NowMs), static_cast<int32_t>(index), static_cast<int32_t>(count));
+    KeyButtonEvent(index, count);
+}
+
+bool ScriptActive() { return !ScriptFinished && MovieState != MoviePlaying; }
+
+void StartMovie() {
+    MovieFilePath = "/ZOLMARmv.dat";
+    MovieLoops = true;
+    if (MovieState == MoviePlaying) MoviePlayCommand();   // stops the old one
+    MoviePlayCommand();
+}
+
+void FinishScriptIfDone() {
+    if (ScriptFinished || StepIndex < Script.size() || ScriptHolding) return;
+    ScriptFinished = true;
+    WebScriptDone(static_cast<double>(StepAt));
+    if (MovieWaiting) {
+        MovieWaiting = false;
+        StartMovie();
+    }
+}
+
+void RunDueSteps() {
+    while (ScriptActive() && !ScriptHolding && StepIndex < Script.size() && StepAt <= NowMs) {
+        const ScriptStep& s = Script[StepIndex++];
+        switch (s.kind) {
+        case ScriptStep::Kind::Press:
+            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
+            StepAt = NowMs + 100;
+            break;
+        case ScriptStep::Kind::Wait:
+            StepAt = NowMs + s.ms;
+            break;
+        case ScriptStep::Kind::Hold:
+            ScriptHolding = true;
+            ScriptHoldKey = s.key;
+            ScriptHoldCount = 1;
+            KeyButtonEvent(s.key, 1);
+            ScriptHoldNextAt = NowMs + 500;
+            ScriptHoldEndAt = NowMs + s.ms;
+            StepAt = ScriptHoldEndAt;
+            break;
+        case ScriptStep::Kind::Snap:
+            WebSnap(++SnapNumber, static_cast<double>(NowMs));
+            break;
+        }
+    }
+    FinishScriptIfDone();
+}
+
+void RunScriptHold() {
+    while (ScriptHolding && ScriptHoldNextAt <= NowMs && ScriptHoldNextAt <= ScriptHoldEndAt) {
+        KeyButtonEvent(ScriptHoldKey, ScriptHoldCount + 1);
+        if (ScriptHoldCount < 255) ++ScriptHoldCount;
+        ScriptHoldNextAt += 100;
+    }
+    if (ScriptHolding && NowMs >= ScriptHoldEndAt) ScriptHolding = false;
+}
+
+void RunHeldButtons() {
+    for (size_t i = 0; i < Held.size(); ++i) {
+        HeldButton& b = Held[i];
+        while (b.down && b.nextAt <= NowMs) {
+            uint32_t count = b.count + 1;   // 256 once the count has saturated
+            b.count = std::min<uint32_t>(count, 255);
+            b.nextAt += 100;
+            KeyEvent(static_cast<uint32_t>(i), count);
+        }
+    }
+}
+
+void RunDueSnaps() {
+    for (size_t i = 0; i < SnapsAt.size();) {
+        if (SnapsAt[i] <= NowMs) {
+            WebSnap(0, static_cast<double>(SnapsAt[i]));
+            SnapsAt.erase(SnapsAt.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+uint64_t NextDue() {
+    uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt});
+    if (ScriptActive() && !ScriptHolding && StepIndex < Script.size()) t = std::min(t, std::max(StepAt, NowMs));
+    if (ScriptHolding) t = std::min({t, ScriptHoldNextAt, ScriptHoldEndAt});
+    for (const HeldButton& b : Held)
+        if (b.down) t = std::min(t, b.nextAt);
+    for (uint64_t s : SnapsAt) t = std::min(t, std::max(s, NowMs));
+    return t;
+}
+
+// Everything due at NowMs, in the headless host's order.
+void RunDue() {
+    if (NextSecondAt <= NowMs) {
+        NextSecondAt += 1000;
+        OnSecondTimer();
+    }
+    if (NextTickAt <= NowMs) {
+        NextTickAt += 50;
+        OnTickTimer();
+    }
+    if (DelayDueAt <= NowMs) {
+        DelayDueAt = Never;
+        OnDelayElapsed();
+    }
+    if (ScriptHolding) RunScriptHold();
+    RunHeldButtons();
+    RunDueSteps();
+    RunDueSnaps();
+}
+
+void ReleaseButton(uint32_t index) {
+    if (index < Held.size()) Held[index] = HeldButton{};
+}
+
+void DispatchInput(const std::array<int32_t, 4>& in) {
+    uint32_t a = static_cast<uint32_t>(in[1]);
+    switch (in[0]) {
+    case InputButtonDown:
+        if (a >= Held.size()) return;
+        Held[a] = HeldButton{true, 1, NowMs + 500};
+        KeyEvent(a, 1);
+        break;
+    case InputButtonUp:
+        ReleaseButton(a);
+        break;
+    case InputPcKey:
+        if (a < Held.size()) KeyEvent(a, 1);
+        break;
+    case InputMovieLoaded:
+        if (ScriptFinished)
+            StartMovie();
+        else
+            MovieWaiting = true;
+        break;
+    case InputMovieStop:
+        MovieWaiting = false;
+        if (MovieState == MoviePlaying) MoviePlayCommand();
+        break;
+    case InputReleaseAll:
+        for (uint32_t i = 0; i < Held.size(); ++i) ReleaseButton(i);
+        break;
+    case InputSnapAt:
+        SnapsAt.push_back(static_cast<uint64_t>(in[1]));
+        break;
+    default:
+        break;
+    }
+}
+
+std::string Parameter(const char* name) {
+    std::vector<char> buf(4096);
+    WebParameter(name, buf.data(), static_cast<int32_t>(buf.size()));
+    return buf.data();
+}
+
+PcLocalTime StartClock{2026, 1, 1, 12, 0, 0};
+uint32_t StartLanguage = 0;
+
+void ReadParameters() {
+    std::string keys = Parameter("keys");
+    if (!keys.empty()) {
+        std::string error;
+        std::vector<ScriptStep> steps;
+        if (ParseScript(keys, steps, error))
+            Script = std::move(steps);
+        else
+            WebError(("keys: " + error).c_str());
+    }
+    std::string clock = Parameter("clock");
+    std::array<int32_t, 6> now{};
+    WebLocalTime(now.data());
+    StartClock = {static_cast<uint32_t>(now[0]), static_cast<uint32_t>(now[1]), static_cast<uint32_t>(now[2]),
+                  static_cast<uint32_t>(now[3]), static_cast<uint32_t>(now[4]), static_cast<uint32_t>(now[5])};
+    if (!clock.empty()) {
+        // The URL form has a "T" between date and time.
+        std::string spaced = clock;
+        if (spaced.size() == 19 && spaced[10] == 'T') spaced[10] = ' ';
+        if (spaced.size() != 19 || clock[10] != 'T' || !ParseClock(spaced, StartClock))
+            WebError(("clock: '" + clock + "' is not YYYY-MM-DDThh:mm:ss in 2000..2099").c_str());
+    }
+    std::string lang = Parameter("lang");
+    if (lang.empty()) {
+        std::vector<char> buf(64);
+        WebBrowserLanguage(buf.data(), static_cast<int32_t>(buf.size()));
+        lang = buf.data();
+    } else if (lang != "en" && lang != "ru" && lang != "de" && lang != "fr") {
+        WebError(("lang: '" + lang + "' is not en, ru, de or fr").c_str());
+        lang.clear();
+    }
+    // Browsers name languages as "de-AT"; the locale mapping reads "de_AT".
+    std::replace(lang.begin(), lang.end(), '-', '_');
+    StartLanguage = LanguageFromLocaleName(lang);
+}
+
+void AnnounceKeys() {
+    for (const FrontPanelKey& k : FrontPanelKeyTable) {
+        // The PC keys and characters that press this key, for page.js.
+        std::string pc;
+        for (const DomKeyName& d : DomKeyNames)
+            if (KeyForPcKey(d.pcKey) == k.index) pc += std::string(d.name) + " ";
+        for (char c : k.chars)
+            if (c) pc += std::string(1, c) + " ";
+        std::string face(k.face);
+        WebAddKey(k.index, k.x, k.y, k.width, k.height, k.releasedBitmap, k.pressedBitmap, face.c_str(), pc.c_str());
+    }
+}
+
+}  // namespace
+
+// ---- the platform part of the pump ----
+
+void PlatformWaitAndDispatch() {
+    for (;;) {
+        double real = RealMs();
+        uint64_t t = NextDue();
+        if (static_cast<double>(t) + MaxCatchUpMs < real) {
+            // Too far behind: the timeline jumps to now.
+            StartReal += real - static_cast<double>(t);
+            real = static_cast<double>(t);
+        }
+        if (real - LastYield > MaxBusyMs) {
+            WebWait(0);
+            LastYield = RealMs();
+            continue;
+        }
+        if (static_cast<double>(t) <= real) {
+            NowMs = std::max(NowMs, t);
+            RunDue();
+            return;
+        }
+        std::array<int32_t, 4> in{};
+        if (WebTakeInput(in.data())) {
+            NowMs = std::max(NowMs, static_cast<uint64_t>(real));
+            DispatchInput(in);
+            while (WebTakeInput(in.data())) DispatchInput(in);
+            return;
+        }
+        WebWait(std::ceil(static_cast<double>(t) - real));
+        LastYield = RealMs();
+    }
+}
+
+void PlatformInvalidateLcd() {
+    if (ShownPage == PaintedPage && (ShownPage != 0 || LcdChangeCount == PaintedChange)) return;
+    PaintedPage = ShownPage;
+    PaintedChange = LcdChangeCount;
+    for (size_t i = 0; i < LcdRgb.size(); ++i) {
+        uint32_t v = ShownPage == 0 ? LcdRgb[i] : 0xff000000u;
+        Rgba[i * 4 + 0] = static_cast<uint8_t>(v >> 16);
+        Rgba[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
+        Rgba[i * 4 + 2] = static_cast<uint8_t>(v);
+        Rgba[i * 4 + 3] = 0xff;
+    }
+    WebPaint(Rgba.data());
+}
+
+bool PlatformStartDelayTimer(uint32_t ms) {
+    DelayDueAt = NowMs + ms;
+    return true;
+}
+
+void PlatformStopDelayTimer() { DelayDueAt = Never; }
+
+bool PlatformConfirm(const char*, const char* text) { return WebConfirm(text); }
+void PlatformWarn(const char*, const char* text) { WebWarn(text); }
+void PlatformMovieStateChanged() { WebMovieState(MovieState); }
+
+PcLocalTime GetPcLocalTime() { return StartClock; }
+uint32_t GetPcLanguage() { return StartLanguage; }
+
+int main() {
+    ReadParameters();
+    AnnounceKeys();
+    StartReal = emscripten_get_now();
+    WebReady(StartReal);
+    LastYield = 0;
+    FinishScriptIfDone();   // an empty script is done at once
+    RunLoop();
+}
