@@ -27,9 +27,11 @@ const ZolmarPage = (() => {
   // What tests and embedding pages can read.
   const state = {
     ready: false, errors: [], snaps: [], log: [], paints: 0, firstPaintMs: -1, firstLitMs: -1,
-    scriptDoneMs: -1, movieState: 0,
+    lit: false, offCount: 0, scriptDoneMs: -1, movieState: 0,
     virtualNow: () => performance.now() - startReal,
+    // A snapshot at a moment of the timeline, or of the canvas now.
     snapAt: (ms) => post(Input.SnapAt, Math.max(0, Math.floor(ms))),
+    snapNow: () => snap(0, state.virtualNow()),
     // A snapshot's RGB bytes, base64.
     snapRgb: (i) => {
       const rgba = state.snaps[i].rgba, rgb = new Uint8Array(320 * 240 * 3);
@@ -77,20 +79,25 @@ const ZolmarPage = (() => {
       place(canvas, 0, 0, 320, 240, 1);
       return;
     }
+    // Laid out in device pixels and scaled down by a transform: a CSS
+    // length is rounded to 1/64 px, so n / dpr px would not land on device
+    // pixels and the LCD's edge columns would be blended.
     const dpr = window.devicePixelRatio || 1;
     const bar = document.getElementById("bar").offsetHeight;
     const fit = Math.floor(Math.min(innerWidth / PanelWidth, (innerHeight - bar) / PanelHeight));
     const scale = Math.max(1, Math.min(3, fit));
-    const unit = Math.max(1, Math.round(scale * dpr)) / dpr;
-    const left = Math.max(0, Math.floor((innerWidth * dpr - PanelWidth * unit * dpr) / 2)) / dpr;
-    const top = Math.ceil(bar * dpr) / dpr;
-    panel.style.left = left + "px";
-    panel.style.top = top + "px";
-    panel.style.width = PanelWidth * unit + "px";
-    panel.style.height = PanelHeight * unit + "px";
-    place(document.getElementById("bkgnd"), 0, 0, PanelWidth, PanelHeight, unit);
-    place(canvas, LcdX, LcdY, 320, 240, unit);
-    for (const k of keys) if (k) place(k.element, k.x, k.y, k.w, k.h, unit);
+    const n = Math.max(1, Math.round(scale * dpr));   // device pixels per panel pixel
+    const left = Math.max(0, Math.floor((innerWidth * dpr - PanelWidth * n) / 2));
+    const top = Math.ceil(bar * dpr);
+    panel.style.left = "0";
+    panel.style.top = "0";
+    panel.style.transformOrigin = "0 0";
+    panel.style.transform = `translate(${left / dpr}px, ${top / dpr}px) scale(${1 / dpr})`;
+    panel.style.width = PanelWidth * n + "px";
+    panel.style.height = PanelHeight * n + "px";
+    place(document.getElementById("bkgnd"), 0, 0, PanelWidth, PanelHeight, n);
+    place(canvas, LcdX, LcdY, 320, 240, n);
+    for (const k of keys) if (k) place(k.element, k.x, k.y, k.w, k.h, n);
   }
 
   // ---- key buttons: the press shows at once, the timing is the pump's ----
@@ -227,6 +234,11 @@ const ZolmarPage = (() => {
     }, "image/png");
   }
 
+  // The canvas as shown; number 0 for a snapshot the page asked for.
+  function snap(number, ms) {
+    state.snaps.push({ number, ms, rgba: context.getImageData(0, 0, 320, 240).data });
+  }
+
   function error(text) {
     state.errors.push(text);
     showMessage(text, true);
@@ -259,19 +271,15 @@ const ZolmarPage = (() => {
       ++state.paints;
       const now = performance.now();
       if (state.firstPaintMs < 0) state.firstPaintMs = now;
-      if (state.firstLitMs < 0) {
-        for (let i = 0; i < rgba.length; i += 4)
-          if (rgba[i] | rgba[i + 1] | rgba[i + 2]) {
-            state.firstLitMs = now;
-            break;
-          }
-      }
+      // Lit: anything but black (a lit LCD's first pixel already is).
+      let lit = false;
+      for (let i = 0; i < rgba.length && !lit; i += 4) lit = (rgba[i] | rgba[i + 1] | rgba[i + 2]) !== 0;
+      if (lit && state.firstLitMs < 0) state.firstLitMs = now;
+      if (state.lit && !lit) ++state.offCount;
+      state.lit = lit;
     },
 
-    // The canvas as shown; number 0 for a snapshot the page asked for.
-    snap(number, ms) {
-      state.snaps.push({ number, ms, rgba: context.getImageData(0, 0, 320, 240).data });
-    },
+    snap,
 
     keyLogged: (ms, key, count) => state.log.push({ ms, key, count }),
 

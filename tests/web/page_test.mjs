@@ -1,0 +1,268 @@
+// The web page in a real browser: key scripts from the URL, clicks, PC keys
+// and the key buttons' auto-repeat give the same LCD pictures, pixel for
+// pixel, as zolmar-headless with the same script and clock.
+//
+//   ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless \
+//     node --test tests/web/
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { Browser } from "./browser.mjs";
+import { decodePng, encodePng } from "./png.mjs";
+
+const Root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const PagePath = resolve(process.env.ZOLMAR_WEB_PAGE || join(Root, "build-web/index.html"));
+const HeadlessPath = resolve(process.env.ZOLMAR_HEADLESS || join(Root, "build/host/zolmar-headless"));
+const Clock = "2026-12-18T10:00:00";
+const Locales = { en: "en_GB.UTF-8", ru: "ru_RU.UTF-8", de: "de_DE.UTF-8", fr: "fr_FR.UTF-8" };
+const Work = mkdtempSync(join(tmpdir(), "zolmar-web-test-"));
+const DiffDir = process.env.ZOLMAR_SCREEN_DIFF_DIR || Work;
+
+let browser;
+
+before(async () => {
+  for (const f of [PagePath, HeadlessPath]) assert.ok(existsSync(f), `${f} is missing (build it first)`);
+  browser = await Browser.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  if (!process.env.ZOLMAR_SCREEN_DIFF_DIR) rmSync(Work, { recursive: true, force: true });
+});
+
+function pageUrl(params) {
+  return pathToFileURL(PagePath).href + "?" + new URLSearchParams(params).toString();
+}
+
+// The snapshots of zolmar-headless for keys (each "snap"), 320 x 240 RGB.
+function headlessSnaps(name, keys, lang) {
+  const dir = join(Work, name);
+  rmSync(dir, { recursive: true, force: true });
+  execFileSync(HeadlessPath, ["--clock", Clock.replace("T", " "), "--locale", Locales[lang], "--keys", keys,
+    "--settle", "0", "--snap-dir", dir]);
+  return readdirSync(dir).filter((f) => f.endsWith(".png")).sort().map((f) => decodePng(readFileSync(join(dir, f))));
+}
+
+async function openPage(params) {
+  const page = await browser.open(pageUrl(params));
+  await page.waitFor("window.zolmar && zolmar.ready", 20000, "the page to start");
+  return page;
+}
+
+async function pageSnap(page, i) {
+  return { width: 320, height: 240, rgb: Buffer.from(await page.evaluate(`zolmar.snapRgb(${i})`), "base64") };
+}
+
+function assertSamePicture(name, expected, actual) {
+  assert.equal(actual.rgb.length, expected.rgb.length, `${name}: size`);
+  let differing = 0, first = -1;
+  for (let i = 0; i < expected.rgb.length; i += 3) {
+    if (expected.rgb[i] !== actual.rgb[i] || expected.rgb[i + 1] !== actual.rgb[i + 1] || expected.rgb[i + 2] !== actual.rgb[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++differing;
+    }
+  }
+  if (differing === 0) return;
+  mkdirSync(DiffDir, { recursive: true });
+  writeFileSync(join(DiffDir, `${name}.web.png`), encodePng(actual));
+  writeFileSync(join(DiffDir, `${name}.headless.png`), encodePng(expected));
+  const w = expected.width;
+  assert.fail(`${name}: ${differing} pixels differ, the first at (${first % w}, ${Math.floor(first / w)}); ` +
+    `pictures in ${DiffDir}`);
+}
+
+// The same key script in the page and in the headless tool, each snapshot
+// compared. The snapshots are taken from the LCD canvas as shown.
+const Scripts = [
+  {
+    name: "power_on_menu_tdr",
+    lang: "en",
+    keys: "POWER wait:400 snap wait:1600 snap DOWN DOWN ENTER wait:1000 START wait:2000 snap",
+    pictures: ["power_on", "main_menu", "tdr_measuring"],
+  },
+  {
+    name: "help_ru",
+    lang: "ru",
+    keys: "POWER wait:2000 UP UP UP UP UP ENTER DOWN ENTER ENTER wait:500 snap",
+    pictures: ["help_page_ru"],
+  },
+];
+
+for (const s of Scripts) {
+  test(`key script "${s.name}" draws what the headless tool draws`, async () => {
+    const expected = headlessSnaps(s.name, s.keys, s.lang);
+    assert.equal(expected.length, s.pictures.length);
+    const page = await openPage({ view: "lcd", clock: Clock, lang: s.lang, keys: s.keys });
+    try {
+      await page.waitFor(`zolmar.snaps.length >= ${s.pictures.length}`, 30000, "the script's snapshots");
+      for (let i = 0; i < s.pictures.length; ++i) assertSamePicture(s.pictures[i], expected[i], await pageSnap(page, i));
+      assert.deepEqual(await page.evaluate("zolmar.errors"), []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+// What the browser shows of the canvas: a whole number of device pixels per
+// LCD pixel, never smoothed, at 1x in view=lcd and scaled to fit the window.
+const Views = [
+  { name: "view_lcd", params: { view: "lcd" }, width: 800, height: 600, dpr: 1, pixels: 1 },
+  { name: "panel_1x", params: {}, width: 800, height: 600, dpr: 1, pixels: 1 },
+  { name: "panel_2x", params: {}, width: 1400, height: 1100, dpr: 1, pixels: 2 },
+  { name: "panel_3x", params: {}, width: 1400, height: 1600, dpr: 1, pixels: 3 },
+  { name: "panel_dpr_1_5", params: {}, width: 800, height: 600, dpr: 1.5, pixels: 2 },
+];
+
+test("the LCD canvas is shown with whole, unsmoothed pixels", async () => {
+  for (const v of Views) {
+    const page = await browser.open("about:blank");
+    try {
+      await page.send("Emulation.setDeviceMetricsOverride", { width: v.width, height: v.height, deviceScaleFactor: v.dpr, mobile: false });
+      await page.send("Page.navigate", { url: pageUrl({ ...v.params, clock: Clock, lang: "en", keys: "POWER wait:2000" }) });
+      await page.waitFor("window.zolmar && zolmar.scriptDoneMs >= 0 && zolmar.paints > 2", 20000, "the main menu");
+      const r = await page.evaluate(`(() => { const b = document.getElementById("lcd").getBoundingClientRect();
+        return { x: b.left, y: b.top, w: b.width, h: b.height }; })()`);
+      if (v.params.view === "lcd") assert.deepEqual(r, { x: 0, y: 0, w: 320, h: 240 }, v.name);
+      assert.equal(Math.round(r.w * v.dpr), 320 * v.pixels, `${v.name}: width in device pixels`);
+      let same = false;
+      for (let attempt = 0; attempt < 5 && !same; ++attempt) {
+        const before = await page.evaluate("zolmar.snapNow(), zolmar.snapRgb(zolmar.snaps.length - 1)");
+        const shot = await page.send("Page.captureScreenshot", { format: "png" });
+        const afterShot = await page.evaluate("zolmar.snapNow(), zolmar.snapRgb(zolmar.snaps.length - 1)");
+        if (before !== afterShot) continue;   // the status-line clock moved meanwhile
+        same = true;
+        const lcd = Buffer.from(before, "base64");
+        // The canvas's device pixels, cut from the whole window.
+        const whole = decodePng(Buffer.from(shot.data, "base64"));
+        const n = v.pixels, x0 = Math.round(r.x * v.dpr), y0 = Math.round(r.y * v.dpr);
+        const image = { width: 320 * n, height: 240 * n, rgb: Buffer.alloc(320 * n * 240 * n * 3) };
+        for (let y = 0; y < image.height; ++y)
+          whole.rgb.copy(image.rgb, y * image.width * 3, ((y0 + y) * whole.width + x0) * 3, ((y0 + y) * whole.width + x0 + image.width) * 3);
+        const scaled = Buffer.alloc(image.rgb.length);
+        for (let y = 0; y < image.height; ++y)
+          for (let x = 0; x < image.width; ++x) lcd.copy(scaled, (y * image.width + x) * 3, (Math.floor(y / n) * 320 + Math.floor(x / n)) * 3, (Math.floor(y / n) * 320 + Math.floor(x / n)) * 3 + 3);
+        assertSamePicture(v.name, { width: image.width, height: image.height, rgb: scaled }, image);
+      }
+      assert.ok(same, `${v.name}: the LCD never stood still`);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
+async function keyCentre(page, name) {
+  return page.evaluate(`(() => { const i = ${JSON.stringify(name)};
+    const e = [...document.querySelectorAll(".key")].find((k) => k.getAttribute("aria-label").split(" ")[0] === i);
+    const b = e.getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2, index: +e.dataset.key }; })()`);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const KeyNames = ["POWER", "F1", "F2", "F3", "F4", "RANGE", "UP", "SMOOTH", "ESC", "LEFT", "HELP", "RIGHT", "ENTER", "STO", "DOWN", "RCL", "START"];
+
+test("clicks, PC keys and a held key give the headless tool's screen", async () => {
+  const page = await openPage({ clock: Clock, lang: "en" });
+  try {
+    await page.waitFor("zolmar.virtualNow() > 300");
+    const power = await keyCentre(page, "POWER");
+    const down = await keyCentre(page, "DOWN");
+    const right = await keyCentre(page, "RIGHT");
+    await page.click(power.x, power.y);
+    await sleep(2200);
+    await page.click(down.x, down.y);
+    await sleep(250);
+    await page.key("ArrowDown", "ArrowDown", 40);
+    await sleep(250);
+    await page.key("Enter", "Enter", 13);
+    await sleep(1200);
+    await page.mouse("mousePressed", right.x, right.y);
+    await sleep(1550);
+    await page.mouse("mouseReleased", right.x, right.y);
+    await sleep(200);
+    const snapAt = Math.ceil(await page.evaluate("zolmar.virtualNow()")) + 200;
+    await page.evaluate(`zolmar.snapAt(${snapAt})`);
+    await page.waitFor("zolmar.snaps.length >= 1", 5000, "the snapshot");
+    const log = await page.evaluate("zolmar.log");
+
+    // One code per click and PC key; the held RIGHT repeats after 500 ms and
+    // then every 100 ms, the desktop button's timing.
+    const held = log.filter((e) => e.key === right.index);
+    assert.deepEqual(log.filter((e) => e.key !== right.index).map((e) => [e.key, e.count]),
+      [[power.index, 1], [down.index, 1], [down.index, 1], [KeyNames.indexOf("ENTER"), 1]]);
+    assert.ok(held.length >= 12 && held.length <= 15, `RIGHT repeated ${held.length} times`);
+    held.forEach((e, i) => {
+      assert.equal(e.count, i + 1);
+      assert.equal(e.ms - held[0].ms, i === 0 ? 0 : 400 + 100 * i, `repeat ${i + 1}`);
+    });
+
+    // The same events as a key script, the snapshot at the same moment.
+    let keys = "", cursor = 0;
+    for (const e of log) {
+      if (e.key === right.index && e.count > 1) continue;
+      assert.ok(e.ms >= cursor, "presses at least 100 ms apart");
+      if (e.key === right.index) {
+        const last = held[held.length - 1].ms;
+        keys += `wait:${e.ms - cursor} hold:RIGHT:${last - e.ms} `;
+        cursor = last;
+      } else {
+        keys += `wait:${e.ms - cursor} ${KeyNames[e.key]} `;
+        cursor = e.ms + 100;
+      }
+    }
+    keys += `wait:${snapAt - cursor} snap`;
+    const [expected] = headlessSnaps("clicks", keys, "en");
+    assertSamePicture("clicks", expected, await pageSnap(page, 0));
+  } finally {
+    await page.close();
+  }
+});
+
+// A movie of the desktop's format: POWER at tick 1, DOWN at tick 45.
+function movieDataUrl() {
+  const records = Buffer.from([0, 1, 0, 0, 0, 14, 45, 0, 0, 0]);
+  return "data:application/octet-stream;base64," + records.toString("base64");
+}
+
+test("a movie from the link plays in a loop and the panel ignores clicks meanwhile", async () => {
+  const page = await openPage({ clock: Clock, lang: "en", movie: movieDataUrl() });
+  try {
+    await page.waitFor("zolmar.movieState === 2", 5000, "the movie to play");
+    const start = await page.evaluate("zolmar.virtualNow()");
+    const f1 = await keyCentre(page, "F1");
+    await page.click(f1.x, f1.y);
+    await page.key("ArrowUp", "ArrowUp", 38);
+    // Once through (2.25 s), switched off at the end, and on again.
+    await page.waitFor(`zolmar.virtualNow() > ${start + 4000}`, 10000);
+    assert.deepEqual(await page.evaluate("zolmar.log"), []);
+    assert.equal(await page.evaluate("zolmar.movieState"), 2);
+    assert.ok((await page.evaluate("zolmar.offCount")) >= 1, "the movie started over");
+  } finally {
+    await page.close();
+  }
+});
+
+// Bad URL parameters: one line on the page, the rest of the page works.
+const BadParameters = [
+  [{ keys: "POWER BOGUS" }, "keys: unknown key or step 'BOGUS'"],
+  [{ keys: "wait:x" }, "keys: malformed wait step 'wait:x' (expected wait:MS)"],
+  [{ clock: "2026-12-18 10:00:00" }, "clock: '2026-12-18 10:00:00' is not YYYY-MM-DDThh:mm:ss in 2000..2099"],
+  [{ clock: "2126-12-18T10:00:00" }, "clock: '2126-12-18T10:00:00' is not YYYY-MM-DDThh:mm:ss in 2000..2099"],
+  [{ lang: "es" }, "lang: 'es' is not en, ru, de or fr"],
+  [{ view: "panel" }, "view: 'panel' is not lcd"],
+];
+
+test("bad URL parameters are reported on the page", async () => {
+  for (const [params, message] of BadParameters) {
+    const page = await openPage(params);
+    try {
+      assert.deepEqual(await page.evaluate("zolmar.errors"), [message]);
+      assert.equal(await page.evaluate("document.getElementById('message').textContent"), message);
+    } finally {
+      await page.close();
+    }
+  }
+});
