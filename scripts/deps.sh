@@ -9,10 +9,17 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
 )
-if [ "${1:-}" = "--desktop" ]; then
-  # Running the window needs an X server; Xvfb stands in where there is none.
-  packages+=(xvfb xauth)
-fi
+for option in "$@"; do
+  case "$option" in
+    # Running the window needs an X server; Xvfb stands in where there is none.
+    --desktop) packages+=(xvfb xauth) ;;
+    # The web page: emscripten (with node and Debian's acorn for emcc), and
+    # the browser its test drives.
+    --web) packages+=(emscripten nodejs node-acorn python3 chromium) ;;
+    # bench/web_figures.sh drives the desktop program under Xvfb.
+    --figures) packages+=(emscripten nodejs node-acorn python3 chromium xvfb xdotool) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (which stop at the first report).
+# normal build (and the web page in a headless browser), once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (which stop at the first
+# report).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --web
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -13,6 +14,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The web page in the system's headless Chromium, against the headless tool.
+scripts/web.sh --build-only
+ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless node --test tests/web/page_test.mjs
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLMAR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"

@@ -19,7 +19,6 @@ const ZolmarPage = (() => {
   const panel = document.getElementById("panel");
   const canvas = document.getElementById("lcd");
   const context = canvas.getContext("2d");
-  const image = context.createImageData(320, 240);
   const message = document.getElementById("message");
   const keys = [];           // index -> {element, picture, released, pressed, held}
   const pcKeys = new Map();  // KeyboardEvent.key (letters in lower case) -> key index
@@ -265,18 +264,14 @@ const ZolmarPage = (() => {
 
     takeInput: () => queue.shift(),
 
-    paint(rgba) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+    paint(rect, x, y, on) {
+      context.putImageData(rect, x, y);
       ++state.paints;
       const now = performance.now();
       if (state.firstPaintMs < 0) state.firstPaintMs = now;
-      // Lit: anything but black (a lit LCD's first pixel already is).
-      let lit = false;
-      for (let i = 0; i < rgba.length && !lit; i += 4) lit = (rgba[i] | rgba[i + 1] | rgba[i + 2]) !== 0;
-      if (lit && state.firstLitMs < 0) state.firstLitMs = now;
-      if (state.lit && !lit) ++state.offCount;
-      state.lit = lit;
+      if (on && state.firstLitMs < 0) state.firstLitMs = now;
+      if (state.lit && !on) ++state.offCount;
+      state.lit = on;
     },
 
     snap,

@@ -37,7 +37,10 @@ EM_JS(int, WebTakeInput, (int32_t * out), {
     HEAP32[(out >> 2) + 1] = e[1];
     return 1;
 });
-EM_JS(void, WebPaint, (const uint8_t* rgba), { ZolmarPage.paint(HEAPU8.subarray(rgba, rgba + 320 * 240 * 4)); });
+// RGBA of the rectangle x, y, w, h of the canvas; on: the LCD shows the
+// surface (not dark).
+EM_JS(void, WebPaint, (const uint8_t* rgba, int32_t x, int32_t y, int32_t w, int32_t h, bool on),
+      { ZolmarPage.paint(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), x, y, on); });
 EM_JS(void, WebSnap, (uint32_t number, double ms), { ZolmarPage.snap(number, ms); });
 EM_JS(void, WebKeyLogged, (double ms, int32_t key, int32_t count), { ZolmarPage.keyLogged(ms, key, count); });
 EM_JS(void, WebMovieState, (int32_t state), { ZolmarPage.movieState(state); });
@@ -139,7 +142,10 @@ constexpr std::array<DomKeyName, 17> DomKeyNames = {{
     {"s", PcKey::LetterS},
 }};
 
+// What the canvas shows, and the changed rectangle on its way there.
+std::array<uint32_t, 320 * 240> Shown{};
 std::array<uint8_t, 320 * 240 * 4> Rgba{};
+bool ShownOnce = false;
 int32_t PaintedPage = -2;
 uint64_t PaintedChange = 0;
 
@@ -396,14 +402,34 @@ void PlatformInvalidateLcd() {
     if (ShownPage == PaintedPage && (ShownPage != 0 || LcdChangeCount == PaintedChange)) return;
     PaintedPage = ShownPage;
     PaintedChange = LcdChangeCount;
-    for (size_t i = 0; i < LcdRgb.size(); ++i) {
-        uint32_t v = ShownPage == 0 ? LcdRgb[i] : 0xff000000u;
-        Rgba[i * 4 + 0] = static_cast<uint8_t>(v >> 16);
-        Rgba[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
-        Rgba[i * 4 + 2] = static_cast<uint8_t>(v);
-        Rgba[i * 4 + 3] = 0xff;
+    // Only the rectangle that differs from what the canvas shows is sent: a
+    // measuring pass clears and redraws the same trace, and a frame equal to
+    // the one on screen costs the browser nothing.
+    int32_t x0 = 320, y0 = 240, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < 240; ++y) {
+        for (int32_t x = 0; x < 320; ++x) {
+            size_t i = static_cast<size_t>(y) * 320 + static_cast<size_t>(x);
+            uint32_t v = ShownPage == 0 ? LcdRgb[i] : 0xff000000u;
+            if (ShownOnce && Shown[i] == v) continue;
+            Shown[i] = v;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
     }
-    WebPaint(Rgba.data());
+    ShownOnce = true;
+    if (x1 < 0) return;
+    int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+    uint8_t* out = Rgba.data();
+    for (int32_t y = y0; y <= y1; ++y) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            uint32_t v = Shown[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)];
+            *out++ = static_cast<uint8_t>(v >> 16);
+            *out++ = static_cast<uint8_t>(v >> 8);
+            *out++ = static_cast<uint8_t>(v);
+            *out++ = 0xff;
+        }
+    }
+    WebPaint(Rgba.data(), x0, y0, w, h, ShownPage == 0);
 }
 
 bool PlatformStartDelayTimer(uint32_t ms) {

@@ -96,15 +96,12 @@ export class Browser {
   }
 
   async close() {
-    if (!this.exited) {
-      try {
-        await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 2000))]);
-      } catch {
-        // already gone
-      }
-      if (!this.exited) this.child.kill("SIGKILL");
-    }
-    rmSync(this.profile, { recursive: true, force: true });
+    const exited = new Promise((r) => (this.exited ? r() : this.child.once("exit", r)));
+    this.send("Browser.close").catch(() => {});
+    const timer = setTimeout(() => this.child.kill("SIGKILL"), 3000);
+    await exited;
+    clearTimeout(timer);
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 

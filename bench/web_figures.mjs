@@ -1,0 +1,145 @@
+// The web page's figures for the README, measured in one run next to the
+// desktop program: the page's size, the time to the first painted LCD on
+// localhost, and the CPU of the browser (every Chromium process) and of
+// zolmar-demo while idle at the main menu and while "L1 CONTINUOUS" measures.
+//
+//   bench/web_figures.sh [SECONDS]   (builds nothing; run scripts/web.sh and the
+//                                     normal build first)
+import { execFileSync, spawn } from "node:child_process";
+import { readFileSync, readdirSync, statSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { createServer } from "node:http";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Browser } from "../tests/web/browser.mjs";
+
+const Root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const Page = join(Root, "build-web/index.html");
+const Desktop = join(Root, "build/host/desktop/zolmar-demo");
+const Seconds = Number(process.argv[2] || 60);
+const Clock = "2026-12-18T10:00:00";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const ClockTicks = 100;   // USER_HZ of /proc/PID/stat
+
+// utime + stime of pid and all its descendants, in seconds.
+function treeCpu(root) {
+  const parents = new Map();
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / ClockTicks });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, p] of parents) {
+    for (let q = pid; q > 1; q = parents.get(q)?.ppid ?? 0)
+      if (q === root) {
+        total += p.cpu;
+        break;
+      }
+  }
+  return total;
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+}
+
+async function main() {
+  const html = readFileSync(Page);
+  console.log(`page: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} bytes gzip -9`);
+
+  const server = createServer((req, res) => {
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    res.end(html);
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+
+  const browser = await Browser.launch();
+  const paint = [], lit = [];
+  for (let i = 0; i < 7; ++i) {
+    const page = await browser.open(`${base}?keys=POWER&clock=${Clock}`);
+    await page.waitFor("window.zolmar && zolmar.firstLitMs >= 0");
+    paint.push(await page.evaluate("zolmar.firstPaintMs"));
+    lit.push(await page.evaluate("zolmar.firstLitMs"));
+    await page.close();
+  }
+  console.log(`first painted LCD (black, off) after navigation: median ${median(paint).toFixed(0)} ms, ` +
+    `range ${Math.min(...paint).toFixed(0)}-${Math.max(...paint).toFixed(0)} ms`);
+  console.log(`first lit LCD (start-up picture, keys=POWER): median ${median(lit).toFixed(0)} ms, ` +
+    `range ${Math.min(...lit).toFixed(0)}-${Math.max(...lit).toFixed(0)} ms`);
+  await browser.close();
+
+  // The desktop program under its own Xvfb, keys sent with xdotool.
+  const display = ":" + (90 + (process.pid % 9));
+  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
+  await sleep(1000);
+  const env = { ...process.env, DISPLAY: display, QT_QPA_PLATFORM: "xcb" };
+  const demo = spawn(Desktop, [], { env, stdio: "ignore" });
+  await sleep(2000);
+  const xdotool = (...args) => execFileSync("xdotool", args, { env });
+  const window = xdotool("search", "--sync", "--onlyvisible", "--name", "ZOLMAR").toString().trim().split("\n")[0];
+  // No window manager: focus the window, then type through XTEST.
+  const key = (k) => {
+    xdotool("windowfocus", "--sync", window);
+    xdotool("key", k);
+  };
+
+  const phases = [
+    { name: "idle at the main menu", keys: "POWER wait:2000", desktop: async () => { key("F12"); await sleep(2500); } },
+    {
+      name: 'measuring "L1 CONTINUOUS"', keys: "POWER wait:2000 DOWN DOWN ENTER wait:1000 START",
+      desktop: async () => {
+        for (const k of ["Down", "Down", "Return"]) {
+          key(k);
+          await sleep(300);
+        }
+        await sleep(1000);
+        key("s");
+        await sleep(1000);
+      },
+    },
+  ];
+  // The yardstick: the same browser with a page that only holds a canvas.
+  {
+    const b = await Browser.launch();
+    const page = await b.open("data:text/html,<canvas width=320 height=240></canvas>");
+    await sleep(2000);
+    const b0 = treeCpu(b.child.pid), t0 = Date.now();
+    await sleep(Seconds * 1000);
+    const minutes = (Date.now() - t0) / 60000;
+    console.log(`bare page with a canvas: browser ${((treeCpu(b.child.pid) - b0) / minutes).toFixed(2)} s/min`);
+    await page.close();
+    await b.close();
+  }
+  for (const phase of phases) {
+    const b = await Browser.launch();
+    const page = await b.open(`${base}?keys=${encodeURIComponent(phase.keys)}&clock=${Clock}`);
+    await page.waitFor("window.zolmar && zolmar.scriptDoneMs >= 0", 20000);
+    await phase.desktop();
+    await sleep(1000);
+    const b0 = treeCpu(b.child.pid), d0 = treeCpu(demo.pid), x0 = treeCpu(xvfb.pid), t0 = Date.now();
+    await sleep(Seconds * 1000);
+    const minutes = (Date.now() - t0) / 60000;
+    const browserCpu = (treeCpu(b.child.pid) - b0) / minutes, demoCpu = (treeCpu(demo.pid) - d0) / minutes;
+    const xCpu = (treeCpu(xvfb.pid) - x0) / minutes;
+    console.log(`${phase.name}: browser ${browserCpu.toFixed(2)} s/min, zolmar-demo ${demoCpu.toFixed(2)} s/min, ` +
+      `its Xvfb ${xCpu.toFixed(2)} s/min (over ${Seconds} s)`);
+    await page.close();
+    await b.close();
+  }
+  demo.kill();
+  xvfb.kill();
+  server.close();
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
