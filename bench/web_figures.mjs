@@ -124,6 +124,9 @@ async function main() {
     await page.waitFor("window.zolmar && zolmar.scriptDoneMs >= 0", 20000);
     await phase.desktop();
     await sleep(1000);
+    // ZOLMAR_FIGURES_SHOTS=DIR: the desktop's screen of each phase, to check.
+    if (process.env.ZOLMAR_FIGURES_SHOTS)
+      execFileSync("import", ["-window", "root", join(process.env.ZOLMAR_FIGURES_SHOTS, `desktop-${phases.indexOf(phase)}.png`)], { env });
     const b0 = treeCpu(b.child.pid), d0 = treeCpu(demo.pid), x0 = treeCpu(xvfb.pid), t0 = Date.now();
     await sleep(Seconds * 1000);
     const minutes = (Date.now() - t0) / 60000;

@@ -15,6 +15,7 @@ const ZolmarPage = (() => {
   let wakeUp = null, wakeTimer = 0, startReal = 0;
   let started = false;
   let pendingMovie = null;
+  let movieName = "";
 
   const panel = document.getElementById("panel");
   const canvas = document.getElementById("lcd");
@@ -175,7 +176,7 @@ const ZolmarPage = (() => {
       return;
     }
     Module.FS.writeFile("/ZOLMARmv.dat", new Uint8Array(bytes));
-    showMessage("Movie: " + name, false);
+    movieName = name;
     post(Input.MovieLoaded);
   }
 
@@ -281,7 +282,8 @@ const ZolmarPage = (() => {
     movieState(s) {
       state.movieState = s;
       document.getElementById("stop-movie").disabled = s !== MoviePlaying;
-      if (s !== MoviePlaying && message.className !== "error") showMessage("", false);
+      if (message.className === "error") return;
+      showMessage(s === MoviePlaying ? "Playing movie: " + movieName : "", false);
     },
 
     scriptDone(ms) {

@@ -140,6 +140,11 @@ export class Page {
     await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...base });
   }
 
+  async tap(x, y) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
   async mouse(type, x, y) {
     await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
   }

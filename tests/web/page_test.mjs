@@ -164,7 +164,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const KeyNames = ["POWER", "F1", "F2", "F3", "F4", "RANGE", "UP", "SMOOTH", "ESC", "LEFT", "HELP", "RIGHT", "ENTER", "STO", "DOWN", "RCL", "START"];
 
-test("clicks, PC keys and a held key give the headless tool's screen", async () => {
+test("clicks, a touch, PC keys and a held key give the headless tool's screen", async () => {
   const page = await openPage({ clock: Clock, lang: "en" });
   try {
     await page.waitFor("zolmar.virtualNow() > 300");
@@ -173,7 +173,7 @@ test("clicks, PC keys and a held key give the headless tool's screen", async () 
     const right = await keyCentre(page, "RIGHT");
     await page.click(power.x, power.y);
     await sleep(2200);
-    await page.click(down.x, down.y);
+    await page.tap(down.x, down.y);
     await sleep(250);
     await page.key("ArrowDown", "ArrowDown", 40);
     await sleep(250);
@@ -240,6 +240,17 @@ test("a movie from the link plays in a loop and the panel ignores clicks meanwhi
     assert.deepEqual(await page.evaluate("zolmar.log"), []);
     assert.equal(await page.evaluate("zolmar.movieState"), 2);
     assert.ok((await page.evaluate("zolmar.offCount")) >= 1, "the movie started over");
+
+    // A movie chosen in the file dialog replaces it and plays from its start.
+    const chosen = join(Work, "chosen.dat");
+    writeFileSync(chosen, Buffer.from([0, 1, 0, 0, 0]));
+    const { root } = await page.send("DOM.getDocument");
+    const { nodeId } = await page.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#movie-file" });
+    const offs = await page.evaluate("zolmar.offCount");
+    await page.send("DOM.setFileInputFiles", { nodeId, files: [chosen] });
+    await page.waitFor("document.getElementById('message').textContent === 'Playing movie: chosen.dat'", 5000);
+    await page.waitFor(`zolmar.offCount > ${offs}`, 5000, "the old movie to stop");
+    assert.equal(await page.evaluate("zolmar.movieState"), 2);
   } finally {
     await page.close();
   }
@@ -264,5 +275,41 @@ test("bad URL parameters are reported on the page", async () => {
     } finally {
       await page.close();
     }
+  }
+});
+
+// Without lang the browser's language picks the screens' language, as the
+// PC locale does on the desktop; Screenshot downloads the canvas as PNG.
+test("the browser's language and the screenshot download", async () => {
+  const downloads = join(Work, "downloads");
+  mkdirSync(downloads, { recursive: true });
+  const page = await browser.open("about:blank");
+  try {
+    const { userAgent } = await browser.send("Browser.getVersion");
+    await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: "de-DE" });
+    await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    const keys = "POWER wait:2000 snap";
+    await page.send("Page.navigate", { url: pageUrl({ clock: Clock, keys }) });
+    await page.waitFor("window.zolmar && zolmar.snaps.length >= 1", 20000, "the snapshot");
+    assert.equal(await page.evaluate("navigator.language"), "de-DE");
+    const [expected] = headlessSnaps("browser_language", keys, "de");
+    assertSamePicture("main_menu_de", expected, await pageSnap(page, 0));
+
+    const button = await page.evaluate(`(() => { const b = document.getElementById("screenshot").getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+    const before = await page.evaluate("zolmar.snapNow(), zolmar.snapRgb(zolmar.snaps.length - 1)");
+    await page.click(button.x, button.y);
+    const until = Date.now() + 10000;
+    let files = [];
+    while (Date.now() < until && !(files = readdirSync(downloads).filter((f) => f.endsWith(".png"))).length) await sleep(50);
+    assert.equal(files.length, 1, "one PNG downloaded");
+    assert.match(files[0], /^zolmar-\d{8}-\d{6}\.png$/);
+    const shot = decodePng(readFileSync(join(downloads, files[0])));
+    const after = await page.evaluate("zolmar.snapNow(), zolmar.snapRgb(zolmar.snaps.length - 1)");
+    // The status-line clock may have moved on between the two reads.
+    const matches = [before, after].some((b) => Buffer.from(b, "base64").equals(shot.rgb));
+    assert.ok(shot.width === 320 && shot.height === 240 && matches, "the PNG is the canvas");
+  } finally {
+    await page.close();
   }
 });
