@@ -7,7 +7,9 @@
 const ZolmarPage = (() => {
   const Input = { ButtonDown: 1, ButtonUp: 2, PcKey: 3, MovieLoaded: 4, MovieStop: 5, ReleaseAll: 6, SnapAt: 7 };
   const MoviePlaying = 2;
+  // The panel picture and where the LCD sits in it, as on the desktop.
   const PanelWidth = 340, PanelHeight = 500, LcdX = 10, LcdY = 40;
+  let lcdWidth = 320, lcdHeight = 240;   // from the host at start
 
   const params = new URLSearchParams(location.search);
   const view = params.get("view") || "";
@@ -34,7 +36,7 @@ const ZolmarPage = (() => {
     snapNow: () => snap(0, state.virtualNow()),
     // A snapshot's RGB bytes, base64.
     snapRgb: (i) => {
-      const rgba = state.snaps[i].rgba, rgb = new Uint8Array(320 * 240 * 3);
+      const rgba = state.snaps[i].rgba, rgb = new Uint8Array(lcdWidth * lcdHeight * 3);
       for (let p = 0, q = 0; p < rgba.length; p += 4, q += 3) {
         rgb[q] = rgba[p]; rgb[q + 1] = rgba[p + 1]; rgb[q + 2] = rgba[p + 2];
       }
@@ -76,7 +78,7 @@ const ZolmarPage = (() => {
   function layout() {
     if (view === "lcd") {
       // 1x at the top left, for embedding and tests.
-      place(canvas, 0, 0, 320, 240, 1);
+      place(canvas, 0, 0, lcdWidth, lcdHeight, 1);
       return;
     }
     // Laid out in device pixels and scaled down by a transform: a CSS
@@ -96,7 +98,7 @@ const ZolmarPage = (() => {
     panel.style.width = PanelWidth * n + "px";
     panel.style.height = PanelHeight * n + "px";
     place(document.getElementById("bkgnd"), 0, 0, PanelWidth, PanelHeight, n);
-    place(canvas, LcdX, LcdY, 320, 240, n);
+    place(canvas, LcdX, LcdY, lcdWidth, lcdHeight, n);
     for (const k of keys) if (k) place(k.element, k.x, k.y, k.w, k.h, n);
   }
 
@@ -236,7 +238,7 @@ const ZolmarPage = (() => {
 
   // The canvas as shown; number 0 for a snapshot the page asked for.
   function snap(number, ms) {
-    state.snaps.push({ number, ms, rgba: context.getImageData(0, 0, 320, 240).data });
+    state.snaps.push({ number, ms, rgba: context.getImageData(0, 0, lcdWidth, lcdHeight).data });
   }
 
   function error(text) {
@@ -293,8 +295,10 @@ const ZolmarPage = (() => {
     addKey,
     error,
 
-    ready(start) {
+    ready(start, width, height) {
       startReal = start;
+      lcdWidth = canvas.width = width;
+      lcdHeight = canvas.height = height;
       started = true;
       if (view === "lcd") document.body.classList.add("view-lcd");
       else if (view) error("view: '" + view + "' is not lcd");

@@ -18,6 +18,8 @@
 #include "movie.h"
 #include "pc_environment.h"
 #include "platform.h"
+#include "display/languages.h"
+#include "../../firmware/lcd_backend.h"
 #include <emscripten.h>
 #include <algorithm>
 #include <array>
@@ -48,7 +50,7 @@ EM_JS(void, WebScriptDone, (double ms), { ZolmarPage.scriptDone(ms); });
 EM_JS(void, WebAddKey, (int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t released, int32_t pressed,
                         const char* face, const char* pcKeys),
       { ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys)); });
-EM_JS(void, WebReady, (double startReal), { ZolmarPage.ready(startReal); });
+EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height), { ZolmarPage.ready(startReal, width, height); });
 EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
 EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
 EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
@@ -143,8 +145,8 @@ constexpr std::array<DomKeyName, 17> DomKeyNames = {{
 }};
 
 // What the canvas shows, and the changed rectangle on its way there.
-std::array<uint32_t, 320 * 240> Shown{};
-std::array<uint8_t, 320 * 240 * 4> Rgba{};
+std::array<uint32_t, LcdWidth * LcdHeight> Shown{};
+std::array<uint8_t, LcdWidth * LcdHeight * 4> Rgba{};
 bool ShownOnce = false;
 int32_t PaintedPage = -2;
 uint64_t PaintedChange = 0;
@@ -341,8 +343,12 @@ void ReadParameters() {
         std::vector<char> buf(64);
         WebBrowserLanguage(buf.data(), static_cast<int32_t>(buf.size()));
         lang = buf.data();
-    } else if (lang != "en" && lang != "ru" && lang != "de" && lang != "fr") {
-        WebError(("lang: '" + lang + "' is not en, ru, de or fr").c_str());
+    } else if (std::none_of(LanguageTable.begin(), LanguageTable.end(),
+                            [&](const LanguageRow& row) { return lang == row.locale; })) {
+        std::string known;
+        for (size_t i = 0; i < LanguageTable.size(); ++i)
+            known += std::string(i == 0 ? "" : i + 1 == LanguageTable.size() ? " or " : ", ") + LanguageTable[i].locale;
+        WebError(("lang: '" + lang + "' is not " + known).c_str());
         lang.clear();
     }
     // Browsers name languages as "de-AT"; the locale mapping reads "de_AT".
@@ -405,10 +411,10 @@ void PlatformInvalidateLcd() {
     // Only the rectangle that differs from what the canvas shows is sent: a
     // measuring pass clears and redraws the same trace, and a frame equal to
     // the one on screen costs the browser nothing.
-    int32_t x0 = 320, y0 = 240, x1 = -1, y1 = -1;
-    for (int32_t y = 0; y < 240; ++y) {
-        for (int32_t x = 0; x < 320; ++x) {
-            size_t i = static_cast<size_t>(y) * 320 + static_cast<size_t>(x);
+    int32_t x0 = LcdWidth, y0 = LcdHeight, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < LcdHeight; ++y) {
+        for (int32_t x = 0; x < LcdWidth; ++x) {
+            size_t i = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
             uint32_t v = ShownPage == 0 ? LcdRgb[i] : 0xff000000u;
             if (ShownOnce && Shown[i] == v) continue;
             Shown[i] = v;
@@ -422,7 +428,7 @@ void PlatformInvalidateLcd() {
     uint8_t* out = Rgba.data();
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
-            uint32_t v = Shown[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)];
+            uint32_t v = Shown[static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x)];
             *out++ = static_cast<uint8_t>(v >> 16);
             *out++ = static_cast<uint8_t>(v >> 8);
             *out++ = static_cast<uint8_t>(v);
@@ -450,7 +456,7 @@ int main() {
     ReadParameters();
     AnnounceKeys();
     StartReal = emscripten_get_now();
-    WebReady(StartReal);
+    WebReady(StartReal, LcdWidth, LcdHeight);
     LastYield = 0;
     FinishScriptIfDone();   // an empty script is done at once
     RunLoop();

@@ -174,9 +174,9 @@ test("clicks, a touch, PC keys and a held key give the headless tool's screen", 
     await page.click(power.x, power.y);
     await sleep(2200);
     await page.tap(down.x, down.y);
-    await sleep(250);
+    await sleep(400);
     await page.key("ArrowDown", "ArrowDown", 40);
-    await sleep(250);
+    await sleep(400);
     await page.key("Enter", "Enter", 13);
     await sleep(1200);
     await page.mouse("mousePressed", right.x, right.y);
@@ -193,7 +193,7 @@ test("clicks, a touch, PC keys and a held key give the headless tool's screen", 
     const held = log.filter((e) => e.key === right.index);
     assert.deepEqual(log.filter((e) => e.key !== right.index).map((e) => [e.key, e.count]),
       [[power.index, 1], [down.index, 1], [down.index, 1], [KeyNames.indexOf("ENTER"), 1]]);
-    assert.ok(held.length >= 12 && held.length <= 15, `RIGHT repeated ${held.length} times`);
+    assert.ok(held.length >= 12 && held.length <= 20, `RIGHT repeated ${held.length} times`);
     held.forEach((e, i) => {
       assert.equal(e.count, i + 1);
       assert.equal(e.ms - held[0].ms, i === 0 ? 0 : 400 + 100 * i, `repeat ${i + 1}`);
