@@ -106,15 +106,20 @@ async function main() {
       },
     },
   ];
-  // The yardstick: the same browser with a page that only holds a canvas.
-  {
+  // Yardsticks: the same browser with a page that only holds a canvas, and
+  // with one that only runs a 50-ms timer, as the pump's tick does.
+  const yardsticks = [
+    ["bare page with a canvas", "data:text/html,<canvas width=320 height=240></canvas>"],
+    ["page with only a 50-ms timer", "data:text/html,<script>setInterval(() => {}, 50)</script>"],
+  ];
+  for (const [name, url] of yardsticks) {
     const b = await Browser.launch();
-    const page = await b.open("data:text/html,<canvas width=320 height=240></canvas>");
+    const page = await b.open(url);
     await sleep(2000);
     const b0 = treeCpu(b.child.pid), t0 = Date.now();
     await sleep(Seconds * 1000);
     const minutes = (Date.now() - t0) / 60000;
-    console.log(`bare page with a canvas: browser ${((treeCpu(b.child.pid) - b0) / minutes).toFixed(2)} s/min`);
+    console.log(`${name}: browser ${((treeCpu(b.child.pid) - b0) / minutes).toFixed(2)} s/min`);
     await page.close();
     await b.close();
   }

@@ -54,7 +54,10 @@ EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height), { Zolma
 EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
 EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
 EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
-// A URL parameter (empty when missing), copied into buf.
+// A URL parameter (empty when missing): its UTF-8 size with the final NUL,
+// and the text copied into buf.
+EM_JS(int32_t, WebParameterSize, (const char* name),
+      { return lengthBytesUTF8(ZolmarPage.parameter(UTF8ToString(name))) + 1; });
 EM_JS(void, WebParameter, (const char* name, char* buf, int32_t size),
       { stringToUTF8(ZolmarPage.parameter(UTF8ToString(name)), buf, size); });
 EM_JS(void, WebBrowserLanguage, (char* buf, int32_t size), { stringToUTF8(navigator.language || "", buf, size); });
@@ -308,7 +311,7 @@ void DispatchInput(const std::array<int32_t, 4>& in) {
 }
 
 std::string Parameter(const char* name) {
-    std::vector<char> buf(4096);
+    std::vector<char> buf(static_cast<size_t>(WebParameterSize(name)));
     WebParameter(name, buf.data(), static_cast<int32_t>(buf.size()));
     return buf.data();
 }

@@ -256,6 +256,18 @@ test("a movie from the link plays in a loop and the panel ignores clicks meanwhi
   }
 });
 
+test("a long key script is read whole", async () => {
+  // 7,000 characters of one-millisecond waits, then POWER: done at 3,100 ms.
+  const page = await openPage({ view: "lcd", clock: Clock, keys: "wait:1 ".repeat(1000) + "POWER wait:2000" });
+  try {
+    await page.waitFor("zolmar.scriptDoneMs >= 0", 20000, "the end of the script");
+    assert.equal(await page.evaluate("zolmar.scriptDoneMs"), 3100);
+    assert.deepEqual(await page.evaluate("zolmar.errors"), []);
+  } finally {
+    await page.close();
+  }
+});
+
 // Bad URL parameters: one line on the page, the rest of the page works.
 const BadParameters = [
   [{ keys: "POWER BOGUS" }, "keys: unknown key or step 'BOGUS'"],
