@@ -5,8 +5,8 @@
 "use strict";
 
 const ZolmarPage = (() => {
-  const Input = { ButtonDown: 1, ButtonUp: 2, PcKey: 3, MovieLoaded: 4, MovieStop: 5, ReleaseAll: 6, SnapAt: 7 };
-  const MoviePlaying = 2;
+  let Input = {};          // the input kinds of web.cpp, from the host at start
+  let MoviePlaying = -1;   // the movie state while a movie plays, likewise
   // The panel picture and where the LCD sits in it, as on the desktop.
   const PanelWidth = 340, PanelHeight = 500, LcdX = 10, LcdY = 40;
   let lcdWidth = 320, lcdHeight = 240;   // from the host at start
@@ -295,8 +295,10 @@ const ZolmarPage = (() => {
     addKey,
     error,
 
-    ready(start, width, height) {
+    ready(start, width, height, kinds, playing) {
       startReal = start;
+      Input = kinds;
+      MoviePlaying = playing;
       lcdWidth = canvas.width = width;
       lcdHeight = canvas.height = height;
       started = true;

@@ -50,7 +50,14 @@ EM_JS(void, WebScriptDone, (double ms), { ZolmarPage.scriptDone(ms); });
 EM_JS(void, WebAddKey, (int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t released, int32_t pressed,
                         const char* face, const char* pcKeys),
       { ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys)); });
-EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height), { ZolmarPage.ready(startReal, width, height); });
+// The start of the timeline, the LCD's size, and the numbers page.js posts
+// for each kind of input and sees for a playing movie.
+EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height, const int32_t* kinds, int32_t playing), {
+    const k = (i) => HEAP32[(kinds >> 2) + i];
+    ZolmarPage.ready(startReal, width, height, {
+        ButtonDown: k(0), ButtonUp: k(1), PcKey: k(2), MovieLoaded: k(3), MovieStop: k(4), ReleaseAll: k(5), SnapAt: k(6)
+    }, playing);
+});
 EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
 EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
 EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
@@ -69,7 +76,7 @@ EM_JS(void, WebLocalTime, (int32_t * out), {
 
 namespace {
 
-// Input kinds of the page's queue (page.js, ZolmarPage.Input).
+// Input kinds of the page's queue, handed to page.js by WebReady.
 enum InputKind : int32_t {
     InputNone = 0,
     InputButtonDown = 1,   // a: key index
@@ -80,6 +87,8 @@ enum InputKind : int32_t {
     InputReleaseAll = 6,   // the page lost the focus
     InputSnapAt = 7,       // a: virtual ms
 };
+constexpr std::array<int32_t, 7> InputKindsForPage = {InputButtonDown, InputButtonUp, InputPcKey, InputMovieLoaded,
+                                                        InputMovieStop, InputReleaseAll, InputSnapAt};
 
 constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
 // Behind by more than this (a sleeping computer, a tab the browser froze),
@@ -459,7 +468,7 @@ int main() {
     ReadParameters();
     AnnounceKeys();
     StartReal = emscripten_get_now();
-    WebReady(StartReal, LcdWidth, LcdHeight);
+    WebReady(StartReal, LcdWidth, LcdHeight, InputKindsForPage.data(), MoviePlaying);
     LastYield = 0;
     FinishScriptIfDone();   // an empty script is done at once
     RunLoop();
