@@ -59,6 +59,7 @@ const ZolmarPage = (() => {
 
   function showMessage(text, isError) {
     message.textContent = text;
+    message.title = text;   // the whole line where the window cuts it short
     message.className = isError ? "error" : "";
   }
 
