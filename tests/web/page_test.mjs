@@ -85,6 +85,13 @@ const Scripts = [
     pictures: ["power_on", "main_menu", "tdr_measuring"],
   },
   {
+    // Switched off from a menu, dark, and on again: a warm start.
+    name: "power_cycle",
+    lang: "fr",
+    keys: "POWER wait:2000 DOWN DOWN POWER wait:500 snap POWER wait:2000 snap",
+    pictures: ["switched_off", "warm_start_fr"],
+  },
+  {
     name: "help_ru",
     lang: "ru",
     keys: "POWER wait:2000 UP UP UP UP UP ENTER DOWN ENTER ENTER wait:500 snap",
