@@ -14,12 +14,12 @@ def main():
     ap.add_argument("--template", required=True)
     ap.add_argument("--page", required=True)
     ap.add_argument("--firmware", required=True)
-    ap.add_argument("--pictures", required=True, help="folder with bkgnd.png, key_*.png and icon_32.png")
+    ap.add_argument("--pictures", required=True, help="folder with bkgnd.png, lamp_on.png, key_*.png and icon_32.png")
     ap.add_argument("-o", "--output", required=True)
     a = ap.parse_args()
 
     folder = pathlib.Path(a.pictures)
-    names = ["bkgnd.png"] + sorted(p.name for p in folder.glob("key_*.png"))
+    names = ["bkgnd.png", "lamp_on.png"] + sorted(p.name for p in folder.glob("key_*.png"))
     pictures = {n: "data:image/png;base64," + base64.b64encode((folder / n).read_bytes()).decode() for n in names}
     icon = "data:image/png;base64," + base64.b64encode((folder / "icon_32.png").read_bytes()).decode()
     parts = {

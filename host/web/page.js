@@ -23,13 +23,14 @@ const ZolmarPage = (() => {
   const canvas = document.getElementById("lcd");
   const context = canvas.getContext("2d");
   const message = document.getElementById("message");
-  const keys = [];           // index -> {element, picture, released, pressed, held}
+  const keys = [];           // index -> {element, picture, released, pressed, held, pcDown, played}
+  const lamp = {};           // the ON lamp's picture and place
   const pcKeys = new Map();  // KeyboardEvent.key (letters in lower case) -> key index
 
   // What tests and embedding pages can read.
   const state = {
     ready: false, errors: [], snaps: [], log: [], paints: 0, firstPaintMs: -1, firstLitMs: -1,
-    lit: false, offCount: 0, scriptDoneMs: -1, movieState: 0,
+    lit: false, offCount: 0, lampOn: false, scriptDoneMs: -1, movieState: 0,
     virtualNow: () => performance.now() - startReal,
     // A snapshot at a moment of the timeline, or of the canvas now.
     snapAt: (ms) => post(Input.SnapAt, Math.max(0, Math.floor(ms))),
@@ -101,15 +102,22 @@ const ZolmarPage = (() => {
     place(document.getElementById("bkgnd"), 0, 0, PanelWidth, PanelHeight, n);
     place(canvas, LcdX, LcdY, lcdWidth, lcdHeight, n);
     for (const k of keys) if (k) place(k.element, k.x, k.y, k.w, k.h, n);
+    if (lamp.element) place(lamp.element, lamp.x, lamp.y, lamp.size, lamp.size, n);
   }
 
   // ---- key buttons: the press shows at once, the timing is the pump's ----
+
+  // Pressed while a pointer holds it, its PC key is down or the movie has
+  // just played its code.
+  function showKey(k) {
+    k.picture.src = (k.held || k.pcDown || k.played) && k.pressed ? k.pressed : k.released;
+  }
 
   function press(index) {
     const k = keys[index];
     if (!k || k.held) return;
     k.held = true;
-    k.picture.src = k.pressed || k.released;
+    showKey(k);
     post(Input.ButtonDown, index);
   }
 
@@ -117,28 +125,34 @@ const ZolmarPage = (() => {
     const k = keys[index];
     if (!k || !k.held) return;
     k.held = false;
-    k.picture.src = k.released;
+    showKey(k);
     post(Input.ButtonUp, index);
   }
 
   function releaseAll() {
-    for (const k of keys) if (k) release(k.index);
+    for (const k of keys) {
+      if (!k) continue;
+      release(k.index);
+      k.pcDown = false;
+      showKey(k);
+    }
     post(Input.ReleaseAll);
   }
 
-  function addKey(index, x, y, w, h, releasedId, pressedId, face, pcNames) {
+  function addKey(index, x, y, w, h, releasedId, pressedId, face, pcNames, tip) {
     const element = document.createElement("button");
     element.className = "key";
     element.type = "button";
     element.tabIndex = -1;
     element.setAttribute("aria-label", face);
+    element.title = tip;
     element.dataset.key = String(index);
     const img = document.createElement("img");
     img.alt = "";
     img.draggable = false;
     element.appendChild(img);
     const k = {
-      index, x, y, w, h, element, picture: img, held: false,
+      index, x, y, w, h, element, picture: img, held: false, pcDown: false, played: false,
       released: picture("key_" + releasedId + ".png"), pressed: picture("key_" + pressedId + ".png"),
     };
     img.src = k.released;
@@ -161,14 +175,40 @@ const ZolmarPage = (() => {
 
   // ---- PC keys: the named key first, then the character ----
 
-  function onKeyDown(e) {
-    if (e.ctrlKey || e.altKey || e.metaKey) return;   // the browser's own shortcuts
-    if (e.target instanceof HTMLInputElement) return;
+  function keyIndexFor(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return undefined;   // the browser's own shortcuts
+    if (e.target instanceof HTMLInputElement) return undefined;
     const name = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-    const index = pcKeys.has(name) ? pcKeys.get(name) : pcKeys.get(e.key);
+    return pcKeys.has(name) ? pcKeys.get(name) : pcKeys.get(e.key);
+  }
+
+  // Each key-down, the browser's repeats too, is one count, as on the
+  // desktop; the key shows pressed until its key-up.
+  function onKeyDown(e) {
+    const index = keyIndexFor(e);
     if (index === undefined) return;
     e.preventDefault();
+    if (state.movieState === MoviePlaying) return;
+    keys[index].pcDown = true;
+    showKey(keys[index]);
     post(Input.PcKey, index);
+  }
+
+  function onKeyUp(e) {
+    const index = keyIndexFor(e);
+    if (index === undefined || !keys[index].pcDown) return;
+    keys[index].pcDown = false;
+    showKey(keys[index]);
+  }
+
+  function addLamp(x, y, size) {
+    const img = document.createElement("img");
+    img.alt = "";
+    img.draggable = false;
+    img.src = picture("lamp_on.png");
+    img.style.display = "none";
+    Object.assign(lamp, { x, y, size, element: img });
+    panel.insertBefore(img, canvas);
   }
 
   // ---- movies ----
@@ -269,6 +309,7 @@ const ZolmarPage = (() => {
     takeInput: () => queue.shift(),
 
     paint(rect, x, y, on) {
+      on = !!on;
       context.putImageData(rect, x, y);
       ++state.paints;
       const now = performance.now();
@@ -282,6 +323,18 @@ const ZolmarPage = (() => {
 
     keyLogged: (ms, key, count) => state.log.push({ ms, key, count }),
 
+    keyPlayed(index, pressed) {
+      const k = keys[index];
+      if (!k) return;
+      k.played = !!pressed;
+      showKey(k);
+    },
+
+    lamp(on) {
+      state.lampOn = !!on;   // a C++ bool arrives as 0 or 1
+      if (lamp.element) lamp.element.style.display = on ? "" : "none";
+    },
+
     movieState(s) {
       state.movieState = s;
       document.getElementById("stop-movie").disabled = s !== MoviePlaying;
@@ -294,6 +347,7 @@ const ZolmarPage = (() => {
     },
 
     addKey,
+    addLamp,
     error,
 
     ready(start, width, height, kinds, playing) {
@@ -310,6 +364,7 @@ const ZolmarPage = (() => {
       addEventListener("resize", layout);
       matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)").addEventListener("change", layout);
       addEventListener("keydown", onKeyDown);
+      addEventListener("keyup", onKeyUp);
       addEventListener("blur", releaseAll);
       document.addEventListener("visibilitychange", () => {
         if (document.hidden) releaseAll();

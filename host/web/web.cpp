@@ -47,9 +47,15 @@ EM_JS(void, WebSnap, (uint32_t number, double ms), { ZolmarPage.snap(number, ms)
 EM_JS(void, WebKeyLogged, (double ms, int32_t key, int32_t count), { ZolmarPage.keyLogged(ms, key, count); });
 EM_JS(void, WebMovieState, (int32_t state), { ZolmarPage.movieState(state); });
 EM_JS(void, WebScriptDone, (double ms), { ZolmarPage.scriptDone(ms); });
+// A key button; pcKeys: the KeyboardEvent.key names that press it, tip: its
+// tooltip.
 EM_JS(void, WebAddKey, (int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t released, int32_t pressed,
-                        const char* face, const char* pcKeys),
-      { ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys)); });
+                        const char* face, const char* pcKeys, const char* tip),
+      {
+          ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys),
+                            UTF8ToString(tip));
+      });
+EM_JS(void, WebAddLamp, (int32_t x, int32_t y, int32_t size), { ZolmarPage.addLamp(x, y, size); });
 // The start of the timeline, the LCD's size, and the numbers page.js posts
 // for each kind of input and sees for a playing movie.
 EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height, const int32_t* kinds, int32_t playing), {
@@ -59,6 +65,9 @@ EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height, const in
     }, playing);
 });
 EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
+// A key shown pressed because the movie played its code, or not any more.
+EM_JS(void, WebKeyPlayed, (int32_t index, bool pressed), { ZolmarPage.keyPlayed(index, pressed); });
+EM_JS(void, WebLamp, (bool on), { ZolmarPage.lamp(on); });
 EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
 EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
 // A URL parameter (empty when missing): its UTF-8 size with the final NUL,
@@ -156,6 +165,12 @@ constexpr std::array<DomKeyName, 17> DomKeyNames = {{
     {"s", PcKey::LetterS},
 }};
 
+// Keys shown pressed for a played movie code: ticks left, as long as a
+// click would show them.
+constexpr uint32_t PlayedPressTicks = 2;
+std::array<uint32_t, 17> PlayedTicks{};
+bool LampLit = false;
+
 // What the canvas shows, and the changed rectangle on its way there.
 std::array<uint32_t, LcdWidth * LcdHeight> Shown{};
 std::array<uint8_t, LcdWidth * LcdHeight * 4> Rgba{};
@@ -196,7 +211,7 @@ void RunDueSteps() {
         switch (s.kind) {
         case ScriptStep::Kind::Press:
             if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + 100;
+            StepAt = NowMs + (s.ms != 0 ? s.ms : 100);
             break;
         case ScriptStep::Kind::Wait:
             StepAt = NowMs + s.ms;
@@ -260,6 +275,20 @@ uint64_t NextDue() {
     return t;
 }
 
+// Before the tick's movie step: played presses run out.
+void AgePlayedPresses() {
+    for (size_t i = 0; i < PlayedTicks.size(); ++i)
+        if (PlayedTicks[i] != 0 && --PlayedTicks[i] == 0) WebKeyPlayed(static_cast<int32_t>(i), false);
+}
+
+// The ON lamp is lit while the LCD shows the instrument's screen.
+void UpdateLamp() {
+    bool on = ShownPage == 0;
+    if (on == LampLit) return;
+    LampLit = on;
+    WebLamp(on);
+}
+
 // Everything due at NowMs, in the headless host's order.
 void RunDue() {
     if (NextSecondAt <= NowMs) {
@@ -268,7 +297,9 @@ void RunDue() {
     }
     if (NextTickAt <= NowMs) {
         NextTickAt += 50;
+        AgePlayedPresses();
         OnTickTimer();
+        UpdateLamp();
     }
     if (DelayDueAt <= NowMs) {
         DelayDueAt = Never;
@@ -370,15 +401,24 @@ void ReadParameters() {
 
 void AnnounceKeys() {
     for (const FrontPanelKey& k : FrontPanelKeyTable) {
-        // The PC keys and characters that press this key, for page.js.
-        std::string pc;
+        // The PC keys and characters that press this key, for page.js, and
+        // the tooltip that names them as the desktop's does.
+        std::string pc, names;
         for (const DomKeyName& d : DomKeyNames)
             if (KeyForPcKey(d.pcKey) == k.index) pc += std::string(d.name) + " ";
-        for (char c : k.chars)
-            if (c) pc += std::string(1, c) + " ";
+        for (PcKey p : k.pcKeys)
+            if (p != PcKey::None) names += (names.empty() ? "" : ", ") + std::string(PcKeyNames[static_cast<size_t>(p)]);
+        for (char c : k.chars) {
+            if (c == 0) continue;
+            pc += std::string(1, c) + " ";
+            names += (names.empty() ? "" : ", ") + std::string(1, c);
+        }
         std::string face(k.face);
-        WebAddKey(k.index, k.x, k.y, k.width, k.height, k.releasedBitmap, k.pressedBitmap, face.c_str(), pc.c_str());
+        std::string tip = face + " (PC: " + names + ")";
+        WebAddKey(k.index, k.x, k.y, k.width, k.height, k.releasedBitmap, k.pressedBitmap, face.c_str(), pc.c_str(),
+                  tip.c_str());
     }
+    WebAddLamp(OnLampX, OnLampY, OnLampSize);
 }
 
 }  // namespace
@@ -420,6 +460,7 @@ void PlatformInvalidateLcd() {
     if (ShownPage == PaintedPage && (ShownPage != 0 || LcdChangeCount == PaintedChange)) return;
     PaintedPage = ShownPage;
     PaintedChange = LcdChangeCount;
+    UpdateLamp();
     // Only the rectangle that differs from what the canvas shows is sent: a
     // measuring pass clears and redraws the same trace, and a frame equal to
     // the one on screen costs the browser nothing.
@@ -460,6 +501,13 @@ void PlatformStopDelayTimer() { DelayDueAt = Never; }
 bool PlatformConfirm(const char*, const char* text) { return WebConfirm(text); }
 void PlatformWarn(const char*, const char* text) { WebWarn(text); }
 void PlatformMovieStateChanged() { WebMovieState(MovieState); }
+
+void PlatformMovieKeyPlayed(uint32_t code) {
+    uint32_t index = code >= 100 ? code - 100 : code;
+    if (index >= PlayedTicks.size()) return;
+    if (PlayedTicks[index] == 0) WebKeyPlayed(static_cast<int32_t>(index), true);
+    PlayedTicks[index] = PlayedPressTicks;
+}
 
 PcLocalTime GetPcLocalTime() { return StartClock; }
 uint32_t GetPcLanguage() { return StartLanguage; }

@@ -175,11 +175,13 @@ test("clicks, a touch, PC keys and a held key give the headless tool's screen", 
   const page = await openPage({ clock: Clock, lang: "en" });
   try {
     await page.waitFor("zolmar.virtualNow() > 300");
+    assert.equal(await page.evaluate("zolmar.lampOn"), false, "the ON lamp is dark while off");
     const power = await keyCentre(page, "POWER");
     const down = await keyCentre(page, "DOWN");
     const right = await keyCentre(page, "RIGHT");
     await page.click(power.x, power.y);
     await sleep(2200);
+    assert.equal(await page.evaluate("zolmar.lampOn"), true, "the ON lamp is lit while on");
     await page.tap(down.x, down.y);
     await sleep(400);
     await page.key("ArrowDown", "ArrowDown", 40);
