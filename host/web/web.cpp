@@ -15,6 +15,7 @@
 #include "host.h"
 #include "key_script.h"
 #include "keys.h"
+#include "memory_image.h"
 #include "movie.h"
 #include "pc_environment.h"
 #include "platform.h"
@@ -508,6 +509,16 @@ void PlatformMovieKeyPlayed(uint32_t code) {
     if (PlayedTicks[index] == 0) WebKeyPlayed(static_cast<int32_t>(index), true);
     PlayedTicks[index] = PlayedPressTicks;
 }
+
+// ---- memory images: none on the page ----
+//
+// The page has no file of its own to keep the memories in across visits,
+// and nothing on it opens or clears an image, so no change is ever pending
+// and a visit starts from the factory memories, as a desktop run without an
+// image does.
+
+bool ApplyPendingMemoryChange() { return false; }
+void MemoryImageResetForNewRun() {}
 
 PcLocalTime GetPcLocalTime() { return StartClock; }
 uint32_t GetPcLanguage() { return StartLanguage; }
