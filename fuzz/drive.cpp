@@ -26,24 +26,24 @@ constexpr std::array<uint32_t, 10> NavigationKeys = {Key("ENTER"), Key("ENTER"),
 static_assert(FrontPanelKeyTable.size() == 17 && Power == 0);
 static_assert(1 + 16 + HoldKeys.size() + 1 + NavigationKeys.size() == 32);
 
-constexpr uint32_t PressMs = 100;   // the headless host's spacing of presses
 constexpr TextId MainMenuTitle = 402;
 
 ScriptStep StepForByte(uint8_t b) {
     const uint32_t op = b & 0x1f, arg = b >> 5;
     if (op == 0) {
-        if (arg == 0) return {ScriptStep::Kind::Press, Power, 0};
+        if (arg == 0) return {ScriptStep::Kind::Press, Power, ScriptPressMs};
         return {ScriptStep::Kind::Wait, 0, arg == 7 ? 16u * 60u * 1000u : 1000u};
     }
-    if (op <= 16) return {ScriptStep::Kind::Press, op, 0};
+    if (op <= 16) return {ScriptStep::Kind::Press, op, ScriptPressMs};
     if (op <= 20) return {ScriptStep::Kind::Hold, HoldKeys[op - 17], 300 + 300 * arg};
     if (op == 21) return {ScriptStep::Kind::Wait, 0, 200u << arg};
-    return {ScriptStep::Kind::Press, NavigationKeys[op - 22], 0};
+    return {ScriptStep::Kind::Press, NavigationKeys[op - 22], ScriptPressMs};
 }
 
 uint64_t StepMs(const ScriptStep& s) {
     switch (s.kind) {
-    case ScriptStep::Kind::Press: return PressMs;
+    case ScriptStep::Kind::Press:
+    case ScriptStep::Kind::Long:
     case ScriptStep::Kind::Wait:
     case ScriptStep::Kind::Hold: return s.ms;
     case ScriptStep::Kind::Snap: return 0;
@@ -110,7 +110,7 @@ std::vector<ScriptStep> KeyBytesToScript(const uint8_t* data, size_t size, uint6
 HeadlessConfig SwitchedOnConfig() {
     HeadlessConfig config;
     config.clock = {2026, 12, 18, 10, 0, 0};
-    config.script = {{ScriptStep::Kind::Press, Power, 0}, {ScriptStep::Kind::Wait, 0, 1500}};
+    config.script = {{ScriptStep::Kind::Press, Power, ScriptPressMs}, {ScriptStep::Kind::Wait, 0, 1500}};
     return config;
 }
 

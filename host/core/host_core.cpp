@@ -168,13 +168,22 @@ void ShowLcdPage(int32_t page) {
 
 // ---- key buttons ----
 
+int KeyButtonCode(uint32_t index, uint32_t count) {
+    if (index >= FrontPanelKeyTable.size() || count == 0) return -1;
+    if (FrontPanelKeyTable[index].kind == KeyKind::Single) return count == 1 ? static_cast<int>(index) : -1;
+    return static_cast<int>(count < LongPressCount ? index : LongPressCodeBase + index);
+}
+
 void KeyButtonEvent(uint32_t index, uint32_t count) {
-    if (index >= FrontPanelKeyTable.size()) return;
-    if (FrontPanelKeyTable[index].kind == KeyKind::Single) {
-        if (count == 1) PutKeyEvent(index);
-    } else {
-        PutKeyEvent(count < 8 ? index : 100 + index);
-    }
+    int code = KeyButtonCode(index, count);
+    if (code >= 0) PutKeyEvent(static_cast<uint32_t>(code));
+}
+
+bool IsHostKeyCode(uint32_t code) {
+    if (code < FrontPanelKeyTable.size()) return true;
+    uint32_t index = code - LongPressCodeBase;
+    return code >= LongPressCodeBase && index < FrontPanelKeyTable.size() &&
+           FrontPanelKeyTable[index].kind == KeyKind::RepeatLong;
 }
 
 int KeyForPcKey(PcKey key) {

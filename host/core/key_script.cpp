@@ -16,9 +16,25 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
         ms = v;
         return true;
     };
+    // "KEY:MS" after a prefix: a key name and, if optional, an omitted ":MS"
+    // meaning the press time.
+    auto parseKeyMs = [&](std::string_view rest, bool msOptional, int& key, uint32_t& ms) {
+        size_t colon = rest.find(':');
+        key = KeyForName(rest.substr(0, colon));
+        if (key < 0) return false;
+        if (colon == std::string_view::npos) {
+            ms = ScriptPressMs;
+            return msOptional;
+        }
+        return parseMs(rest.substr(colon + 1), ms);
+    };
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i < text.size() && text[i] == '#') {   // a comment, to the end of the line
+            while (i < text.size() && text[i] != '\n') ++i;
+            continue;
+        }
         size_t j = i;
         while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
         if (j == i) break;
@@ -26,7 +42,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
         i = j;
         int key = KeyForName(tok);
         if (key >= 0) {
-            steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(key), 0});
+            steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(key), ScriptPressMs});
             continue;
         }
         if (tok == "snap") {
@@ -34,7 +50,28 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
             continue;
         }
         if (std::all_of(tok.begin(), tok.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            for (char c : tok) steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(KeyForChar(c)), 0});
+            for (char c : tok)
+                steps.push_back({ScriptStep::Kind::Press, static_cast<uint32_t>(KeyForChar(c)), ScriptPressMs});
+            continue;
+        }
+        if (tok.starts_with("press:")) {
+            uint32_t ms;
+            if (!parseKeyMs(tok.substr(6), false, key, ms)) {
+                error = "malformed press step '" + std::string(tok) + "' (expected press:KEY:MS)";
+                return false;
+            }
+            // No time at all is a tap: a press's 0 stands for the press time.
+            steps.push_back({ms == 0 ? ScriptStep::Kind::Tap : ScriptStep::Kind::Press, static_cast<uint32_t>(key), ms});
+            continue;
+        }
+        if (tok.starts_with("long:")) {
+            uint32_t ms;
+            if (!parseKeyMs(tok.substr(5), true, key, ms) || KeyButtonCode(static_cast<uint32_t>(key), LongPressCount) <
+                                                                  static_cast<int>(LongPressCodeBase)) {
+                error = "malformed long step '" + std::string(tok) + "' (expected long:KEY or long:KEY:MS, KEY one of UP DOWN LEFT RIGHT)";
+                return false;
+            }
+            steps.push_back({ScriptStep::Kind::Long, static_cast<uint32_t>(key), ms});
             continue;
         }
         if (tok.starts_with("wait:")) {
@@ -47,15 +84,12 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
             continue;
         }
         if (tok.starts_with("hold:")) {
-            std::string_view rest = tok.substr(5);
-            size_t colon = rest.find(':');
             uint32_t ms;
-            int k = colon == std::string_view::npos ? -1 : KeyForName(rest.substr(0, colon));
-            if (k < 0 || !parseMs(rest.substr(colon + 1), ms)) {
+            if (!parseKeyMs(tok.substr(5), false, key, ms)) {
                 error = "malformed hold step '" + std::string(tok) + "' (expected hold:KEY:MS)";
                 return false;
             }
-            steps.push_back({ScriptStep::Kind::Hold, static_cast<uint32_t>(k), ms});
+            steps.push_back({ScriptStep::Kind::Hold, static_cast<uint32_t>(key), ms});
             continue;
         }
         error = "unknown key or step '" + std::string(tok) + "'";

@@ -52,9 +52,18 @@ constexpr std::array<std::string_view, 18> PcKeyNames = {
 };
 static_assert(PcKeyNames.size() == size_t(PcKey::LetterS) + 1);
 
-// A key button's press count turned into a queue code (Single: once;
-// RepeatLong: the long-press code from the eighth count on).
+// A held RepeatLong key sends its long-press code (100 + index) from this
+// press count on.
+constexpr uint32_t LongPressCount = 8;
+constexpr uint32_t LongPressCodeBase = 100;
+
+// The queue code of a key button's press count, or -1 for none (Single:
+// only the first count; RepeatLong: the long-press code from LongPressCount).
+int KeyButtonCode(uint32_t index, uint32_t count);
+// Puts KeyButtonCode into the queue, if any.
 void KeyButtonEvent(uint32_t index, uint32_t count);
+// A HostKeyCode a key button can send: a key index or a long-press code.
+bool IsHostKeyCode(uint32_t code);
 
 // The key a PC key or character presses, or -1.
 int KeyForPcKey(PcKey key);

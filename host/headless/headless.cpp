@@ -60,7 +60,14 @@ void RunDueSteps() {
         switch (s.kind) {
         case ScriptStep::Kind::Press:
             if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + (s.ms != 0 ? s.ms : 100);
+            StepAt = NowMs + ScriptStepMs(s);
+            break;
+        case ScriptStep::Kind::Tap:
+            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
+            break;
+        case ScriptStep::Kind::Long:
+            KeyButtonEvent(s.key, LongPressCount);
+            StepAt = NowMs + ScriptStepMs(s);
             break;
         case ScriptStep::Kind::Wait:
             StepAt = NowMs + s.ms;
@@ -70,7 +77,7 @@ void RunDueSteps() {
             HoldKey = s.key;
             HoldCount = 1;
             KeyButtonEvent(s.key, 1);
-            HoldNextAt = NowMs + 500;
+            HoldNextAt = NowMs + HoldFirstRepeatMs;
             HoldEndAt = NowMs + s.ms;
             StepAt = HoldEndAt;
             break;
@@ -89,7 +96,7 @@ void RunHold() {
     while (Holding && HoldNextAt <= NowMs && HoldNextAt <= HoldEndAt) {
         KeyButtonEvent(HoldKey, HoldCount + 1);
         if (HoldCount < 255) ++HoldCount;
-        HoldNextAt += 100;
+        HoldNextAt += HoldRepeatMs;
     }
     if (Holding && NowMs >= HoldEndAt) Holding = false;
 }
@@ -123,7 +130,10 @@ void PlatformWaitAndDispatch() {
     RunDueSteps();
 }
 
-void PlatformInvalidateLcd() { ++Repaints; }
+void PlatformInvalidateLcd() {
+    ++Repaints;
+    if (Config && Config->onRepaint) Config->onRepaint(NowMs);
+}
 
 bool PlatformStartDelayTimer(uint32_t ms) {
     DelayDueAt = NowMs + ms;

@@ -21,6 +21,7 @@ struct HeadlessConfig {
     uint32_t settleMs = 1000;       // virtual time after the script
     bool confirmAnswer = true;      // how the movie's Yes/No box is answered
     std::function<void(uint32_t number)> onSnap;   // each "snap", numbered from 1
+    std::function<void(uint64_t ms)> onRepaint;    // each repaint of the LCD window, at virtual ms
     // For HeadlessCall: a piece of firmware run on its own sees POWER as one
     // key, not as the switch-off sequence of a running instrument.
     bool powerIsAKey = false;

@@ -2,9 +2,13 @@
 // scripts and movies, writing PNG snapshots and the screen's texts.
 #include "headless.h"
 #include "memory_image.h"
+#include "atomic_file.h"
+#include "gif.h"
+#include "movie_text.h"
 #include "pc_environment.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,11 @@ Runs the instrument's firmware without windows, on a virtual clock.
                                   then every 100 ms up to and including MS)
                       snap        write the LCD to DIR/NNN.png and its texts
                                   to DIR/NNN.jsonl, numbered from 001
+                      press:KEY:MS  press KEY, then MS milliseconds pass
+                                  (KEY alone is press:KEY:100)
+                      long:KEY[:MS] the long-press code of UP, DOWN, LEFT or
+                                  RIGHT alone, as a held key sends it
+                      # ...       a comment, to the end of the line
   --movie FILE      play a key-stroke movie once before the keys
   --locale NAME     the PC locale, e.g. de_DE.UTF-8 (default: LC_ALL,
                     LC_MESSAGES or LANG)
@@ -47,6 +56,16 @@ Runs the instrument's firmware without windows, on a virtual clock.
                     results) from the memory image FILE, written back at the
                     end of the run; a missing FILE starts an empty memory and
                     is created. A damaged image is refused.
+  --gif FILE        write the whole run as an animated GIF of the LCD in
+                    virtual time, one frame per repaint
+  --scale N         the GIF's scale, 1..10 (default 1)
+  --write-movie FILE
+                    write the keys of --keys as a movie file of the desktop
+                    program (ticks of 50 ms); runs the firmware only when an
+                    output above is asked for as well
+  --print-movie FILE
+                    print a movie file as a key script that --write-movie
+                    turns back into the same file
   --help            this text
 
 Bad input prints one line on stderr and exits with status 2 without writing
@@ -98,7 +117,8 @@ int main(int argc, char** argv) {
     HeadlessConfig config;
     config.pcLanguage = LanguageFromEnvironment();
     config.clock = PcLocalTimeNow();
-    std::string pngPath, snapDir, memoryPath;
+    std::string pngPath, snapDir, memoryPath, gifPath, writeMoviePath, printMoviePath;
+    uint32_t gifScale = 0;
     bool screenText = false, hasSnap = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -115,7 +135,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--screen-text") {
             screenText = true;
         } else if (arg == "--keys" || arg == "--movie" || arg == "--locale" || arg == "--clock" || arg == "--settle" ||
-                   arg == "--png" || arg == "--snap-dir" || arg == "--memory") {
+                   arg == "--png" || arg == "--snap-dir" || arg == "--memory" || arg == "--gif" || arg == "--scale" ||
+                   arg == "--write-movie" || arg == "--print-movie") {
             if (!value(v)) return Fail("option " + arg + " needs a value");
             if (arg == "--keys") {
                 std::string error;
@@ -141,12 +162,44 @@ int main(int argc, char** argv) {
                 pngPath = v;
             } else if (arg == "--memory") {
                 memoryPath = v;
+            } else if (arg == "--gif") {
+                gifPath = v;
+            } else if (arg == "--scale") {
+                if (v.size() > 2 || v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) ||
+                    !std::isdigit(static_cast<unsigned char>(v.back())) || std::stoul(v) < 1 || std::stoul(v) > GifMaxScale)
+                    return Fail("malformed --scale '" + v + "' (1.." + std::to_string(GifMaxScale) + " expected)");
+                gifScale = static_cast<uint32_t>(std::stoul(v));
+            } else if (arg == "--write-movie") {
+                writeMoviePath = v;
+            } else if (arg == "--print-movie") {
+                printMoviePath = v;
             } else {
                 snapDir = v;
             }
         } else {
             return Fail("unknown argument '" + arg + "' (see --help)");
         }
+    }
+
+    if (!printMoviePath.empty()) {
+        if (argc != 3) return Fail("--print-movie takes no other options");
+        std::vector<MovieRecord> records;
+        std::string error;
+        if (!ReadMovieFile(printMoviePath, records, error)) return Fail(error);
+        std::fputs(MovieToScript(records).c_str(), stdout);
+        return 0;
+    }
+    if (gifScale != 0 && gifPath.empty()) return Fail("--scale needs --gif");
+    if (!gifPath.empty() && !CanWriteFile(gifPath)) return Fail("cannot write GIF file '" + gifPath + "'");
+    std::string movieBytes;
+    if (!writeMoviePath.empty()) {
+        if (config.script.empty()) return Fail("--write-movie needs --keys");
+        if (!config.moviePath.empty()) return Fail("--write-movie writes the keys of --keys only, not of --movie");
+        if (!CanWriteFile(writeMoviePath)) return Fail("cannot write movie file '" + writeMoviePath + "'");
+        std::vector<MovieRecord> records;
+        std::string error;
+        if (!ScriptToMovie(config.script, records, error)) return Fail(error);
+        movieBytes = MovieBytes(records);
     }
 
     for (const ScriptStep& s : config.script)
@@ -180,6 +233,17 @@ int main(int argc, char** argv) {
         };
     }
 
+    if (!writeMoviePath.empty()) {
+        std::string error;
+        if (!WriteFileAtomically(writeMoviePath.c_str(), movieBytes.data(), movieBytes.size(), &error))
+            return Fail(error);
+        if (pngPath.empty() && gifPath.empty() && memoryPath.empty() && !screenText && !hasSnap) return 0;   // nothing to run for
+    }
+    if (!gifPath.empty()) {
+        GifStart(gifScale ? gifScale : 1);
+        config.onRepaint = GifCapture;
+    }
+
     HeadlessRun(config);
 
     // The memory first: a failure of another output must not lose it.
@@ -191,6 +255,15 @@ int main(int argc, char** argv) {
             memoryFailed = true;
         }
     }
+    if (!gifPath.empty()) {
+        std::string bytes, error;
+        if (!GifFinish(HeadlessNowMs(), bytes, error) ||
+            !WriteFileAtomically(gifPath.c_str(), bytes.data(), bytes.size(), &error)) {
+            std::fprintf(stderr, "zolmar-headless: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     if (!snapError.empty()) {
         std::fprintf(stderr, "zolmar-headless: %s\n", snapError.c_str());
         return 1;

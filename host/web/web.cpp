@@ -212,7 +212,14 @@ void RunDueSteps() {
         switch (s.kind) {
         case ScriptStep::Kind::Press:
             if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + (s.ms != 0 ? s.ms : 100);
+            StepAt = NowMs + ScriptStepMs(s);
+            break;
+        case ScriptStep::Kind::Tap:
+            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
+            break;
+        case ScriptStep::Kind::Long:
+            KeyButtonEvent(s.key, LongPressCount);
+            StepAt = NowMs + ScriptStepMs(s);
             break;
         case ScriptStep::Kind::Wait:
             StepAt = NowMs + s.ms;
@@ -222,7 +229,7 @@ void RunDueSteps() {
             ScriptHoldKey = s.key;
             ScriptHoldCount = 1;
             KeyButtonEvent(s.key, 1);
-            ScriptHoldNextAt = NowMs + 500;
+            ScriptHoldNextAt = NowMs + HoldFirstRepeatMs;
             ScriptHoldEndAt = NowMs + s.ms;
             StepAt = ScriptHoldEndAt;
             break;
@@ -238,7 +245,7 @@ void RunScriptHold() {
     while (ScriptHolding && ScriptHoldNextAt <= NowMs && ScriptHoldNextAt <= ScriptHoldEndAt) {
         KeyButtonEvent(ScriptHoldKey, ScriptHoldCount + 1);
         if (ScriptHoldCount < 255) ++ScriptHoldCount;
-        ScriptHoldNextAt += 100;
+        ScriptHoldNextAt += HoldRepeatMs;
     }
     if (ScriptHolding && NowMs >= ScriptHoldEndAt) ScriptHolding = false;
 }

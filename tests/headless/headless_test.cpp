@@ -75,7 +75,8 @@ TEST(HeadlessScript, BadTokensAreNamed) {
         const char* script;
         const char* named;
     } cases[] = {{"POWER FOO", "FOO"}, {"wait:", "wait:"}, {"wait:12x", "wait:12x"}, {"hold:UP", "hold:UP"},
-                 {"hold:XX:100", "hold:XX:100"}, {"power", "power"}};
+                 {"hold:XX:100", "hold:XX:100"}, {"power", "power"}, {"press:F1", "press:F1"},
+                 {"press:F1:x", "press:F1:x"}, {"long:F1", "long:F1"}, {"long:UP:", "long:UP:"}};
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;
         std::string error;

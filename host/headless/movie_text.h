@@ -1,0 +1,45 @@
+// Movies as key scripts and back, so that a demonstration can be written,
+// reviewed and re-timed as text.
+//
+// A script's key events become records at their script time in movie ticks
+// (50 ms, rounded to the nearest). A movie prints as a script whose events
+// fall on the same ticks: waits up to each record, a plain press where the
+// next record is at least a press time away, "press:KEY:MS" or "long:KEY:MS"
+// where it is closer, and "hold:KEY:MS" for a run of records that a held
+// auto-repeat key sends.
+#pragma once
+#include "headless.h"
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The movie file's unit of time and record size (see movie.h).
+constexpr uint32_t MovieTickMs = 50;
+constexpr size_t MovieRecordBytes = 5;
+// Longer movie files are refused before they are read.
+constexpr size_t MovieFileMaxBytes = 20'000'000 * MovieRecordBytes;
+
+struct MovieRecord {
+    uint32_t code;   // HostKeyCode
+    uint32_t tick;   // MovieTick at the key event
+    bool operator==(const MovieRecord&) const = default;
+};
+
+// Reads bytes as a movie: whole records, codes a key button sends, ticks that
+// never go back. Otherwise answers false with a message naming the offset
+// of the first bad record.
+bool ParseMovie(std::string_view bytes, std::vector<MovieRecord>& records, std::string& error);
+std::string MovieBytes(const std::vector<MovieRecord>& records);
+
+// The key events of a script as movie records ("snap" has none). False when
+// the script runs past the last tick a movie can hold.
+bool ScriptToMovie(const std::vector<ScriptStep>& steps, std::vector<MovieRecord>& records, std::string& error);
+
+// A key script that ScriptToMovie turns back into the same records.
+std::string MovieToScript(const std::vector<MovieRecord>& records);
+
+// Reads a movie file (a regular file, opened without blocking) and checks it
+// with ParseMovie; the error names the file.
+bool ReadMovieFile(const std::string& path, std::vector<MovieRecord>& records, std::string& error);
