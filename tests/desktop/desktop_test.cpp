@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -890,6 +891,64 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join("; ")));
         QVERIFY2(checks > 300, qPrintable(QString("%1 checks").arg(checks)));
         QVERIFY(LcdPaintCount > lcdPaints);
+    }
+
+    void movieWrittenFromAScriptEndsOnTheHeadlessLcd() {
+        // The headless tool writes the movie and the LCD its own run of the
+        // script ends on; the desktop plays the movie on its real timers.
+        const QString script = "POWER wait:2900 ENTER wait:400 START wait:1500 RIGHT RIGHT RIGHT";
+        auto tool = [](const QStringList& args) {
+            QProcess p;
+            p.start(ZOLMAR_HEADLESS_EXE, args);
+            return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        QVERIFY(tool({"--keys", script, "--write-movie", "ZOLMARmv.dat"}));
+        QVERIFY(tool({"--keys", script, "--png", "headless.png"}));
+        QImage headless = QImage("headless.png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(headless.size(), QSize(320, 240));
+
+        // Played once, as the headless tool plays a movie, so that the
+        // instrument stays on its last screen for the settle time; then
+        // switched off, which ends the run loop.
+        MovieLoops = false;
+        RunLoopPowerOn = [] {
+            FirmwarePowerOn();
+            throw StopRunLoop{};
+        };
+        QImage desktop;
+        QTimer watch;
+        QElapsedTimer sinceStart, sinceEnd;
+        sinceStart.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!desktop.isNull()) return;
+            if (sinceStart.elapsed() > 60000) {   // the movie never ended: give up with no picture
+                PutKeyEvent(0);
+                return;
+            }
+            if (MovieState == MoviePlaying) return;
+            if (!sinceEnd.isValid()) sinceEnd.start();
+            if (sinceEnd.elapsed() < 1000) return;   // the headless settle time
+            desktop = Rgb32(Desktop.lcd->grab());
+            PutKeyEvent(0);
+        });
+        watch.start(20);
+        Desktop.play->trigger();
+        QCOMPARE(MovieState, int32_t{MoviePlaying});
+        try {
+            RunLoop();
+        } catch (const StopRunLoop&) {
+        }
+        watch.stop();
+        QCOMPARE(desktop.size(), QSize(320, 240));
+        // The status line's clock follows the PC's clock on the desktop.
+        const QRect clock(0, 0, 102, 9);
+        int differing = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (!clock.contains(x, y) && desktop.pixel(x, y) != headless.pixel(x, y)) ++differing;
+        if (differing && qEnvironmentVariableIsSet("ZOLMAR_SCREEN_DIFF_DIR"))
+            desktop.save(qEnvironmentVariable("ZOLMAR_SCREEN_DIFF_DIR") + "/desktop_movie.actual.png");
+        QCOMPARE(differing, 0);
     }
 
     void closingOrExitEndsTheProgram() {
