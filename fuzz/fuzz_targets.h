@@ -19,6 +19,9 @@ std::string KeyStreamFuzzOne(const uint8_t* data, size_t size);
 // A movie file played by the headless host, then the power-cycle check.
 std::string MovieFuzzOne(const uint8_t* data, size_t size);
 
+// A movie file printed as a key script and written back (--print-movie).
+std::string MovieTextFuzzOne(const uint8_t* data, size_t size);
+
 // Words for ApplyParamChunk; then every parameter holds a valid value.
 std::string ParamChunkFuzzOne(const uint8_t* data, size_t size);
 

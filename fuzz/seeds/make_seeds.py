@@ -98,6 +98,15 @@ write('movie', 'power_while_on', movie([(0, 2), (15, 40), (0, 45), (0, 60), (0, 
 write('movie', 'ticks_going_back', movie([(0, 30), (14, 10), (12, 5), (8, 40)]))
 write('movie', 'short_last_record', movie([(0, 2), (14, 30)]) + [12, 40, 0])
 
+# ---- movie_text: movie files for --print-movie ----
+
+write('movie_text', 'recorded_by_hand', movie([(0, 40), (1, 45), (11, 48), (9, 51), (12, 51), (8, 52)]))
+write('movie_text', 'held_keys', movie([(11, 0), (11, 10), (11, 12), (11, 14), (11, 16), (11, 18), (11, 20),
+                                        (111, 22), (111, 24), (6, 24), (14, 30), (14, 41), (114, 60)]))
+write('movie_text', 'far_ticks', movie([(0, 0), (16, 4000000000), (106, 0xffffffff)]))
+write('movie_text', 'not_a_movie', movie([(0, 2), (42, 3)]) + [12, 40])
+
+
 # ---- param_chunk: little-endian words of one ParamChunk (tag 110) ----
 def words(*ws):
     return list(struct.pack('<%dH' % len(ws), *[w & 0xFFFF for w in ws]))

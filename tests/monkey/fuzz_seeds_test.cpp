@@ -37,7 +37,8 @@ TEST_P(FuzzSeeds, EverySeedPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzSeeds,
                          ::testing::Values(Target{"rle_image", RleImageFuzzOne}, Target{"key_stream", KeyStreamFuzzOne},
-                                           Target{"movie", MovieFuzzOne}, Target{"param_chunk", ParamChunkFuzzOne},
+                                           Target{"movie", MovieFuzzOne}, Target{"movie_text", MovieTextFuzzOne},
+                                           Target{"param_chunk", ParamChunkFuzzOne},
                                            Target{"results_check", ResultsCheckFuzzOne},
                                            Target{"memory_image", MemoryImageFuzzOne}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
