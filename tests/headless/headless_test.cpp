@@ -240,7 +240,8 @@ TEST(HeadlessTool, HelpDocumentsTheOptions) {
     RunResult r = RunTool({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"--keys", "--movie", "--locale", "--clock", "--settle", "--png", "--screen-text",
-                             "--snap-dir", "wait:MS", "hold:KEY:MS", "snap"})
+                             "--snap-dir", "wait:MS", "hold:KEY:MS", "snap", "press:KEY:MS", "long:KEY", "--gif",
+                             "--scale", "--write-movie", "--print-movie"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
