@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int Width = 320;
-constexpr int Height = 240;
+constexpr int Width = LcdWidth;
+constexpr int Height = LcdHeight;
 constexpr uint32_t Black = 0xff000000u;
 constexpr int MaxDelayCs = 65535;   // a frame's delay field, in 1/100 s
 

@@ -3,6 +3,7 @@
 #include "headless.h"
 #include "host.h"
 #include "run_tool.h"
+#include "support/support.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/host_ops.h"
@@ -95,15 +96,13 @@ void DrawingPowerOn() {
 
 std::string RunWithGif(uint32_t scale) {
     HeadlessConfig config;
-    std::string error;
-    EXPECT_TRUE(ParseScript("wait:200 POWER", config.script, error));
     config.settleMs = 1700;   // the run ends at 2000 ms
     config.onRepaint = GifCapture;
     RunLoopPowerOn = DrawingPowerOn;
     GifStart(scale);
-    HeadlessRun(config);
+    support::Run(config, "wait:200 POWER");
     RunLoopPowerOn = FirmwarePowerOn;
-    std::string bytes;
+    std::string bytes, error;
     EXPECT_TRUE(GifFinish(HeadlessNowMs(), bytes, error)) << error;
     return bytes;
 }
@@ -167,12 +166,10 @@ TEST(GifExport, ScaleRepeatsEachPixel) {
 // delays add up to the run's virtual time.
 TEST(GifExport, TheLastFrameIsTheRunsLcd) {
     HeadlessConfig config;
-    std::string error;
-    ASSERT_TRUE(ParseScript("POWER wait:3000 DOWN ENTER wait:1500 RIGHT hold:LEFT:900", config.script, error));
     config.onRepaint = GifCapture;
     GifStart(1);
-    HeadlessRun(config);
-    std::string bytes;
+    support::Run(config, "POWER wait:3000 DOWN ENTER wait:1500 RIGHT hold:LEFT:900");
+    std::string bytes, error;
     ASSERT_TRUE(GifFinish(HeadlessNowMs(), bytes, error)) << error;
     Decoded d = Decode(bytes);
     ASSERT_FALSE(d.screens.empty());

@@ -3,6 +3,7 @@
 #include "headless.h"
 #include "host.h"
 #include "run_tool.h"
+#include "support/support.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -161,8 +162,7 @@ TEST(MovieTool, BadMoviesAndOptionsFailWithOneLine) {
 TEST(MovieTool, WrittenMoviePlaysLikeTheScript) {
     const std::string script = "POWER wait:2900 DOWN DOWN ENTER wait:900 RIGHT RIGHT";
     HeadlessConfig byScript;
-    byScript.script = Parse(script);
-    HeadlessRun(byScript);
+    support::Run(byScript, script);
     auto scriptLcd = LcdRgb;
     int32_t scriptPage = ShownPage;
 
@@ -173,8 +173,7 @@ TEST(MovieTool, WrittenMoviePlaysLikeTheScript) {
     }
     HeadlessConfig byMovie;
     byMovie.moviePath = movie;
-    byMovie.script = Parse("wait:0");   // the settle time counts from the movie's end
-    HeadlessRun(byMovie);
+    support::Run(byMovie, "wait:0");   // the settle time counts from the movie's end
     EXPECT_EQ(ShownPage, scriptPage);
     EXPECT_EQ(ShownPage, 0);
     EXPECT_TRUE(LcdRgb == scriptLcd);
