@@ -174,7 +174,7 @@ static void ShowKeyHeld(uint32_t index, bool held) {
 }
 
 void PlatformMovieKeyPlayed(uint32_t code) {
-    uint32_t index = code >= 100 ? code - 100 : code;
+    uint32_t index = code >= LongPressCodeBase ? code - LongPressCodeBase : code;
     if (index >= KeyButtons.size()) return;
     KeyButtons[index].playedTicks = PlayedPressTicks;
     if (Desktop.keys[index]) Desktop.keys[index]->update();
