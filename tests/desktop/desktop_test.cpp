@@ -907,9 +907,11 @@ private Q_SLOTS:
         QImage headless = QImage("headless.png").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(headless.size(), QSize(320, 240));
 
-        // Played once, as the headless tool plays a movie, so that the
-        // instrument stays on its last screen for the settle time; then
-        // switched off, which ends the run loop.
+        // A fresh program run, as the headless one is; played once, as the
+        // headless tool plays a movie, so that the instrument stays on its
+        // last screen for the settle time; then switched off, which ends the
+        // run loop.
+        FirmwareResetForNewRun();
         MovieLoops = false;
         RunLoopPowerOn = [] {
             FirmwarePowerOn();
