@@ -31,25 +31,16 @@ constexpr TextId MainMenuTitle = 402;
 ScriptStep StepForByte(uint8_t b) {
     const uint32_t op = b & 0x1f, arg = b >> 5;
     if (op == 0) {
-        if (arg == 0) return {ScriptStep::Kind::Press, Power, ScriptPressMs};
+        if (arg == 0) return {ScriptStep::Kind::Press, Power, 0};
         return {ScriptStep::Kind::Wait, 0, arg == 7 ? 16u * 60u * 1000u : 1000u};
     }
-    if (op <= 16) return {ScriptStep::Kind::Press, op, ScriptPressMs};
+    if (op <= 16) return {ScriptStep::Kind::Press, op, 0};
     if (op <= 20) return {ScriptStep::Kind::Hold, HoldKeys[op - 17], 300 + 300 * arg};
     if (op == 21) return {ScriptStep::Kind::Wait, 0, 200u << arg};
-    return {ScriptStep::Kind::Press, NavigationKeys[op - 22], ScriptPressMs};
+    return {ScriptStep::Kind::Press, NavigationKeys[op - 22], 0};
 }
 
-uint64_t StepMs(const ScriptStep& s) {
-    switch (s.kind) {
-    case ScriptStep::Kind::Press:
-    case ScriptStep::Kind::Long:
-    case ScriptStep::Kind::Wait:
-    case ScriptStep::Kind::Hold: return s.ms;
-    case ScriptStep::Kind::Snap: return 0;
-    }
-    return 0;
-}
+uint64_t StepMs(const ScriptStep& s) { return ScriptStepMs(s); }
 
 // What one snap of the closing sequence saw.
 struct Seen {
@@ -110,7 +101,7 @@ std::vector<ScriptStep> KeyBytesToScript(const uint8_t* data, size_t size, uint6
 HeadlessConfig SwitchedOnConfig() {
     HeadlessConfig config;
     config.clock = {2026, 12, 18, 10, 0, 0};
-    config.script = {{ScriptStep::Kind::Press, Power, ScriptPressMs}, {ScriptStep::Kind::Wait, 0, 1500}};
+    config.script = {{ScriptStep::Kind::Press, Power, 0}, {ScriptStep::Kind::Wait, 0, 1500}};
     return config;
 }
 

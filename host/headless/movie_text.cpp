@@ -91,15 +91,13 @@ bool ScriptToMovie(const std::vector<ScriptStep>& steps, std::vector<MovieRecord
     for (const ScriptStep& s : steps) {
         switch (s.kind) {
         case ScriptStep::Kind::Press:
+        case ScriptStep::Kind::Tap:
             put(now, KeyButtonCode(s.key, 1));
-            now += s.ms;
             break;
         case ScriptStep::Kind::Long:
             put(now, KeyButtonCode(s.key, LongPressCount));
-            now += s.ms;
             break;
         case ScriptStep::Kind::Wait:
-            now += s.ms;
             break;
         case ScriptStep::Kind::Hold: {
             // As the headless host's hold: the count saturates at 255, the
@@ -110,12 +108,12 @@ bool ScriptToMovie(const std::vector<ScriptStep>& steps, std::vector<MovieRecord
                 put(at, KeyButtonCode(s.key, count + 1));
                 if (count < 255) ++count;
             }
-            now += s.ms;
             break;
         }
         case ScriptStep::Kind::Snap:
             break;
         }
+        now += ScriptStepMs(s);
         if (tooLong) {
             error = "the script runs past the last tick a movie can hold";
             return false;
