@@ -84,7 +84,7 @@ void DrawString(const char* bytes, size_t length) {
 bool DigitsShareWidth() {
     const FontData& font = ActiveFont();
     for (uint8_t d = '1'; d <= '9'; ++d)
-        if (font.latinWidths[d] != font.latinWidths['0']) return false;
+        if (font.latinWidths[d] != font.latinWidths[uint8_t('0')]) return false;
     return true;
 }
 
