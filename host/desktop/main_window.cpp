@@ -33,6 +33,7 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +161,10 @@ struct KeyButtonState {
     std::optional<QPixmap> released, pressed;
 };
 static std::array<KeyButtonState, 17> KeyButtons;
+// The keys whose playedTicks are running, one bit each: while none is, the
+// tick touches none of the keys' memory.
+static uint32_t PlayedKeys = 0;
+static_assert(KeyButtons.size() <= 32);
 
 // A played code shows its key pressed for two ticks, as long as a click
 // holds it; auto-repeat codes 100 ms apart keep it down.
@@ -177,15 +182,17 @@ void PlatformMovieKeyPlayed(uint32_t code) {
     uint32_t index = code >= LongPressCodeBase ? code - LongPressCodeBase : code;
     if (index >= KeyButtons.size()) return;
     KeyButtons[index].playedTicks = PlayedPressTicks;
+    PlayedKeys |= 1u << index;
     if (Desktop.keys[index]) Desktop.keys[index]->update();
 }
 
 // Before the tick's movie step: played presses run out.
 static void AgePlayedPresses() {
-    for (size_t i = 0; i < KeyButtons.size(); ++i) {
-        KeyButtonState& s = KeyButtons[i];
-        if (s.playedTicks == 0) continue;
-        if (--s.playedTicks == 0 && Desktop.keys[i]) Desktop.keys[i]->update();
+    for (uint32_t left = PlayedKeys; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        if (--KeyButtons[static_cast<size_t>(i)].playedTicks != 0) continue;
+        PlayedKeys &= ~(1u << i);
+        if (Desktop.keys[static_cast<size_t>(i)]) Desktop.keys[static_cast<size_t>(i)]->update();
     }
 }
 
@@ -632,6 +639,7 @@ bool CreateMainWindow(bool debug) {
     layout->setSizeConstraint(QLayout::SetFixedSize);   // no resizing
 
     Desktop.lcd = CreateLcdWindow(Desktop.panel, debug);
+    PlayedKeys = 0;
     for (const FrontPanelKey& k : FrontPanelKeyTable) {
         KeyButtonState& s = KeyButtons[k.index];
         s = KeyButtonState{};
@@ -676,6 +684,7 @@ void DestroyMainWindow() {
     delete Desktop.main;   // its children and the demo display with it
     Desktop = DesktopWindowSet{};
     for (KeyButtonState& s : KeyButtons) s = KeyButtonState{};
+    PlayedKeys = 0;
     PanelPicture.reset();
     LampPicture.reset();
     PanelZoom = 1;
