@@ -83,7 +83,7 @@ void SetClockFromPc() {
 }
 
 void PrintDateTime(uint32_t seconds) {
-    SecondsToDate(seconds);
+    SecondsToDate(seconds < LastClockSecond ? seconds : LastClockSecond);
     const ClockFieldSet& f = ClockFields;
     PrintFiguresF("%02d/%02d/%04d-%02d:%02d:%02d", static_cast<int>(f.day), static_cast<int>(f.month), static_cast<int>(f.year),
            static_cast<int>(f.hour), static_cast<int>(f.minute), static_cast<int>(f.second));

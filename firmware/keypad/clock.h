@@ -34,7 +34,11 @@ uint32_t MonthLength(uint32_t year, uint32_t month);
 void SetClock();
 void ReadClock();
 
-// "DD/MM/YYYY-hh:mm:ss" and " D-hh:mm:ss" at the TextCursor.
+// The last second the conversions know: 2099-12-31 23:59:59.
+constexpr uint32_t LastClockSecond = 36525u * 86400u - 1;
+
+// "DD/MM/YYYY-hh:mm:ss" and " D-hh:mm:ss" at the TextCursor. A date-time past
+// LastClockSecond prints as that second, as ReadClock's fields read.
 void PrintDateTime(uint32_t seconds);
 void PrintDuration(uint32_t seconds);
 

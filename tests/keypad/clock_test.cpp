@@ -89,6 +89,9 @@ TEST_F(Clock, PrintsDateTimesAndDurations) {
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[&] { PrintDateTime(at); }, "05/03/2024-07:08:09"},
         {[] { PrintDateTime(0); }, "01/01/2000-00:00:00"},
+        {[] { PrintDateTime(LastClockSecond); }, "31/12/2099-23:59:59"},
+        {[] { PrintDateTime(LastClockSecond + 1); }, "31/12/2099-23:59:59"},   // never 01/01/2100
+        {[] { PrintDateTime(0xFFFFFFFFu); }, "31/12/2099-23:59:59"},
         {[] { PrintDuration(86400 + 2 * 3600 + 3 * 60 + 4); }, " 1-02:03:04"},
         {[] { PrintDuration(99 * 86400 + 86399); }, "99-23:59:59"},
     };
@@ -256,6 +259,11 @@ TEST_F(Clock, StatusLineShowsTheClockOnceASecondAndKeepsTheTextState) {
 
     RunWithKeys("wait:2500 ESC", [] { GetKey(); });
     EXPECT_EQ(TextsIn(1, 0, 1, 1), "01/03/2024-00:00:00");
+
+    // The clock runs on past the end of 2099; the status line stops there.
+    SetRtcSeconds(LastClockSecond - 1);
+    RunWithKeys("wait:3500 ESC", [] { GetKey(); });
+    EXPECT_EQ(TextsIn(1, 0, 1, 1), "31/12/2099-23:59:59");
 }
 
 }  // namespace
