@@ -68,41 +68,70 @@ static void FlushFolder(std::string_view path) {
     ::close(fd);
 }
 
-bool WriteFileAtomically(const char* path, const void* data, size_t size, std::string* error) {
+// The checks of path that need no write; *st is its stat when it exists.
+static bool CheckTarget(const char* path, struct stat* st, bool* exists, std::string* error) {
     if (!path || !*path) {
         SetError(error, "", "empty file name", 0);
         return false;
     }
-    std::string_view p(path);
-    if (p.back() == '/') {
+    if (std::string_view(path).back() == '/') {
         SetError(error, path, "not a file name", 0);
         return false;
     }
-    struct stat st{};
-    bool exists = ::stat(path, &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    *exists = ::stat(path, st) == 0;
+    if (*exists && S_ISDIR(st->st_mode)) {
         SetError(error, path, "is a folder", 0);
         return false;
     }
+    // A device or a FIFO is never replaced by a file of ours.
+    if (*exists && !S_ISREG(st->st_mode)) {
+        SetError(error, path, "not a regular file", 0);
+        return false;
+    }
+    return true;
+}
 
-    std::string temp = TemporaryName(p, TemporaryCounter.fetch_add(1));
-    int fd = -1;
+// Creates a new temporary for path; -1 with *error set when the folder takes
+// no file.
+static int CreateTemporary(const char* path, std::string& temp, std::string* error) {
+    std::string_view p(path);
+    temp = TemporaryName(p, TemporaryCounter.fetch_add(1));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) break;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
         if (errno != EEXIST) {
             SetError(error, path, "cannot create a file in its folder", errno);
-            return false;
+            return -1;
         }
         // The name carries our process id and a count no other writer of
         // this process used, so it was left by an earlier process that
         // crashed: remove it and try the name again, or take the next one.
         if (::unlink(temp.c_str()) != 0) temp = TemporaryName(p, TemporaryCounter.fetch_add(1));
     }
-    if (fd < 0) {
-        SetError(error, path, "no free temporary name", EEXIST);
-        return false;
-    }
+    SetError(error, path, "no free temporary name", EEXIST);
+    return -1;
+}
+
+bool CheckFileWritable(const char* path, std::string* error) {
+    struct stat st{};
+    bool exists = false;
+    if (!CheckTarget(path, &st, &exists, error)) return false;
+    std::string temp;
+    int fd = CreateTemporary(path, temp, error);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return true;
+}
+
+bool WriteFileAtomically(const char* path, const void* data, size_t size, std::string* error) {
+    struct stat st{};
+    bool exists = false;
+    if (!CheckTarget(path, &st, &exists, error)) return false;
+    std::string_view p(path);
+    std::string temp;
+    int fd = CreateTemporary(path, temp, error);
+    if (fd < 0) return false;
 
     // A file that is replaced keeps its permissions; a new one gets the umask's.
     if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);

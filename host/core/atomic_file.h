@@ -16,3 +16,9 @@ bool WriteFileAtomically(const char* path, const void* data, size_t size, std::s
 // behind (a crash or a power cut in the middle of a write). Those of running
 // processes, this one included, stay: they may still be written.
 void RemoveStaleTemporaries(const char* path);
+
+// Whether WriteFileAtomically(path) could succeed, checked without touching
+// path: not empty, not a folder or any other file than a regular one, and
+// its folder takes a new file (made and removed again). False with one line
+// in *error otherwise. A full disk is found only by the write itself.
+bool CheckFileWritable(const char* path, std::string* error);

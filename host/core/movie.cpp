@@ -2,15 +2,20 @@
 #include "movie.h"
 #include "host.h"
 #include "platform.h"
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int32_t MovieState = MovieIdle;
 uint32_t MovieTick = 0;
 std::string MovieFilePath = "ZOLMARmv.dat";
 bool MovieLoops = true;
 
-static long PlayerPosition = 0;   // byte offset of the next record; 0 = at the start
-static uint32_t PlayerCode = 0;   // read in advance
+static int64_t PlayerPosition = 0;   // byte offset of the next record; 0 = at the start
+static uint32_t PlayerCode = 0;      // read in advance
 static uint32_t PlayerDueTick = 0;
 // The end of the file was reached on the tick that delivered the last key.
 // Switching off on that same tick would reset the queue before the firmware
@@ -20,6 +25,10 @@ static bool PlayerRestartPending = false;
 static const char* const MovieWarningTitle = "Warning";
 static const char* const MovieDeleteQuestion = "Delete existing movie?";
 static const char* const MovieNotFoundText = "Movie not found.";
+static const char* const MovieCannotReadText = "Cannot read the movie file";
+static const char* const MovieCannotDeleteText = "Cannot delete the movie file";
+static const char* const MovieCannotRecordText = "Cannot record: cannot write the movie file";
+static const char* const MovieRecordingStoppedText = "Recording stopped: cannot write the movie file";
 
 void MovieResetForNewRun() {
     MovieState = MovieIdle;
@@ -31,26 +40,92 @@ void MovieResetForNewRun() {
     PlayerRestartPending = false;
 }
 
+// ---- the file ----
+
+static const char* const NotRegularFile = "not a regular file";
+
+// Opens the movie without blocking (a FIFO would wait for a writer) and only
+// when it is a regular file. -1 with *why set otherwise.
+static int OpenMovie(int flags, const char** why) {
+    int fd = ::open(MovieFilePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *why = NotRegularFile;
+        return -1;
+    }
+    return fd;
+}
+
+// Something of that name is there, a dangling link included.
 static bool MovieFileExists() {
-    FILE* f = std::fopen(MovieFilePath.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    struct stat st{};
+    return ::lstat(MovieFilePath.c_str(), &st) == 0;
+}
+
+static void Warn(const char* text, const char* why) {
+    std::string message = text;
+    message += ": ";
+    message += why;
+    message += '.';
+    PlatformWarn(MovieWarningTitle, message.c_str());
+}
+
+static void StopRecording(const char* why) {
+    MovieState = MovieIdle;
+    MovieTick = 0;
+    PlatformMovieStateChanged();
+    Warn(MovieRecordingStoppedText, why);
+}
+
+static bool WriteWhole(int fd, const unsigned char* data, size_t size, int* err) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
     return true;
 }
 
 void MovieRecordHook(uint32_t code) {
     if (MovieState != MovieRecording) return;
-    FILE* f = std::fopen(MovieFilePath.c_str(), "ab");
-    if (!f) return;   // the record is lost silently
-    unsigned char rec[5] = {
+    const char* why = nullptr;
+    int fd = OpenMovie(O_WRONLY | O_APPEND | O_CREAT, &why);
+    if (fd < 0) {
+        StopRecording(why);
+        return;
+    }
+    // A record cut short earlier (a full disk, a crash) is dropped, so that
+    // this one starts on a record boundary.
+    struct stat st{};
+    int err = 0;
+    off_t whole = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else whole = st.st_size - st.st_size % static_cast<off_t>(MovieRecordSize);
+    if (err == 0 && whole != st.st_size && ::ftruncate(fd, whole) != 0) err = errno;
+    const unsigned char rec[MovieRecordSize] = {
         static_cast<unsigned char>(code & 0xff),
         static_cast<unsigned char>(MovieTick & 0xff),
         static_cast<unsigned char>((MovieTick >> 8) & 0xff),
         static_cast<unsigned char>((MovieTick >> 16) & 0xff),
         static_cast<unsigned char>((MovieTick >> 24) & 0xff),
     };
-    std::fwrite(rec, 1, sizeof rec, f);
-    std::fclose(f);
+    if (err == 0 && !WriteWhole(fd, rec, sizeof rec, &err)) {
+        // Back to the records written before; what a full disk let through
+        // of this one would put every later record out of step.
+        (void)::ftruncate(fd, whole);
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) StopRecording(std::strerror(err));
 }
 
 void MoviePlayerStep() {
@@ -68,17 +143,18 @@ void MoviePlayerStep() {
         PutKeyEvent(PlayerCode);
         PlatformMovieKeyPlayed(PlayerCode);
     }
-    FILE* f = std::fopen(MovieFilePath.c_str(), "rb");
-    if (!f) return;   // tried again on the next tick
-    int c = EOF;
-    if (std::fseek(f, PlayerPosition, SEEK_SET) == 0) c = std::fgetc(f);
-    if (c != EOF) {
+    const char* why = nullptr;
+    int fd = OpenMovie(O_RDONLY, &why);
+    if (fd < 0) return;   // tried again on the next tick
+    unsigned char rec[MovieRecordSize] = {0, 0, 0, 0, 0};
+    ssize_t got = ::pread(fd, rec, sizeof rec, PlayerPosition);
+    ::close(fd);
+    if (got < 0) return;
+    if (got > 0) {
         // A short last record reads its missing tick bytes as 0.
-        unsigned char t[4] = {0, 0, 0, 0};
-        size_t got = std::fread(t, 1, 4, f);
-        PlayerCode = static_cast<uint32_t>(c);
-        PlayerDueTick = t[0] | (t[1] << 8) | (t[2] << 16) | (static_cast<uint32_t>(t[3]) << 24);
-        PlayerPosition += 1 + static_cast<long>(got);
+        PlayerCode = rec[0];
+        PlayerDueTick = rec[1] | (rec[2] << 8) | (rec[3] << 16) | (static_cast<uint32_t>(rec[4]) << 24);
+        PlayerPosition += got;
     } else if (!MovieLoops) {
         MovieState = MovieIdle;
         PlayerPosition = 0;
@@ -86,8 +162,73 @@ void MoviePlayerStep() {
     } else if (PlayerPosition != 0) {
         PlayerRestartPending = true;
     }
-    std::fclose(f);
 }
+
+// ---- reading and checking a whole movie ----
+
+std::vector<MovieRecord> DecodeMovie(const uint8_t* data, size_t size) {
+    std::vector<MovieRecord> records;
+    records.reserve((size + MovieRecordSize - 1) / MovieRecordSize);
+    for (size_t at = 0; at < size; at += MovieRecordSize) {
+        uint8_t rec[MovieRecordSize] = {0, 0, 0, 0, 0};
+        for (size_t i = 0; i < MovieRecordSize && at + i < size; ++i) rec[i] = data[at + i];
+        records.push_back({rec[0], rec[1] | (rec[2] << 8) | (rec[3] << 16) | (static_cast<uint32_t>(rec[4]) << 24)});
+    }
+    return records;
+}
+
+std::string CheckMovie(const uint8_t* data, size_t size) {
+    const uint64_t records = (static_cast<uint64_t>(size) + MovieRecordSize - 1) / MovieRecordSize;
+    if (records > MovieMaxRecords)
+        return std::to_string(records) + " records, more than the " + std::to_string(MovieMaxRecords) + " a movie may hold";
+    for (size_t at = 0; at < size; at += MovieRecordSize) {
+        uint32_t tick = 0;
+        for (size_t i = 1; i < MovieRecordSize && at + i < size; ++i) tick |= static_cast<uint32_t>(data[at + i]) << (8 * (i - 1));
+        if (tick > MovieMaxTick) {
+            return "record " + std::to_string(at / MovieRecordSize + 1) + " is due at tick " + std::to_string(tick) +
+                   ", past the limit of " + std::to_string(MovieMaxTick) + " (10 virtual days)";
+        }
+    }
+    return "";
+}
+
+bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = "cannot read movie file '" + path + "': " + why;
+        return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(NotRegularFile);
+    }
+    const uint64_t limit = MovieMaxRecords * MovieRecordSize;
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return fail(std::to_string(st.st_size) + " bytes, more than the " + std::to_string(MovieMaxRecords) +
+                    " records a movie may hold");
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            return fail(std::strerror(e));
+        }
+        if (n == 0) break;   // shrank meanwhile
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    ::close(fd);
+    return true;
+}
+
+// ---- menu commands ----
 
 void MovieStartPlayback() {
     MovieState = MoviePlaying;
@@ -108,8 +249,23 @@ void MovieRecordCommand() {
     }
     if (MovieFileExists()) {
         if (!PlatformConfirm(MovieWarningTitle, MovieDeleteQuestion)) return;
-        std::remove(MovieFilePath.c_str());
+        // unlink, not remove: a folder of that name is not emptied away.
+        if (::unlink(MovieFilePath.c_str()) != 0) {
+            Warn(MovieCannotDeleteText, std::strerror(errno));
+            return;   // appending to the old movie would run its ticks backwards
+        }
     }
+    // The file must take records before Record shows its check mark. The
+    // trial leaves no empty file behind: the first record creates it.
+    const char* why = nullptr;
+    int fd = OpenMovie(O_WRONLY | O_APPEND | O_CREAT, &why);
+    if (fd < 0) {
+        Warn(MovieCannotRecordText, why);
+        return;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size == 0) ::unlink(MovieFilePath.c_str());
+    ::close(fd);
     if (RunState == RunRunning) PutKeyEvent(0);   // not recorded: recording starts after
     MovieState = MovieRecording;
     MovieTick = 0;
@@ -118,9 +274,18 @@ void MovieRecordCommand() {
 
 void MoviePlayCommand() {
     if (MovieState == MovieRecording) return;
-    if (MovieState == MovieIdle && !MovieFileExists()) {
-        PlatformWarn(MovieWarningTitle, MovieNotFoundText);
-        return;
+    if (MovieState == MovieIdle) {
+        if (!MovieFileExists()) {
+            PlatformWarn(MovieWarningTitle, MovieNotFoundText);
+            return;
+        }
+        const char* why = nullptr;
+        int fd = OpenMovie(O_RDONLY, &why);
+        if (fd < 0) {
+            Warn(MovieCannotReadText, why);
+            return;
+        }
+        ::close(fd);
     }
     if (RunState == RunRunning) PutKeyEvent(0);
     MovieState = (MovieState == MovieIdle) ? MoviePlaying : MovieIdle;
@@ -134,5 +299,6 @@ void MoviePlayCommand() {
 void MovieDeleteCommand() {
     if (MovieState != MovieIdle) return;
     if (!MovieFileExists()) return;
-    if (PlatformConfirm(MovieWarningTitle, MovieDeleteQuestion)) std::remove(MovieFilePath.c_str());
+    if (!PlatformConfirm(MovieWarningTitle, MovieDeleteQuestion)) return;
+    if (::unlink(MovieFilePath.c_str()) != 0) Warn(MovieCannotDeleteText, std::strerror(errno));
 }

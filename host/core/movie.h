@@ -3,10 +3,14 @@
 // and the headless tool's --movie both run this code.
 //
 // File: headerless 5-byte records, the HostKeyCode's low byte and the
-// MovieTick as 32-bit little-endian. Opened and closed for every access.
+// MovieTick as 32-bit little-endian. Opened and closed for every access,
+// always without blocking and only when it is a regular file, so that a FIFO
+// or a device of that name cannot hang the program.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum MovieStateValue : int32_t { MovieIdle = 0, MovieRecording = 1, MoviePlaying = 2 };
 extern int32_t MovieState;
@@ -16,6 +20,35 @@ extern std::string MovieFilePath;   // "ZOLMARmv.dat" in the working directory
 // off). Without looping it goes idle instead, for a headless run that plays a
 // movie once before its script.
 extern bool MovieLoops;
+
+constexpr size_t MovieRecordSize = 5;
+constexpr uint32_t MovieTicksPerSecond = 20;
+
+// What a movie may ask of a run that plays it once: at most 10 virtual days
+// (its ticks) and at most 20 million records (the player takes one record a
+// tick at most, so 11.6 days of ticks). Beyond them a run would not end in
+// any useful time.
+constexpr uint32_t MovieMaxTick = 10u * 86400u * MovieTicksPerSecond;
+constexpr uint64_t MovieMaxRecords = 20000000;
+
+struct MovieRecord {
+    uint32_t code;   // the recorded HostKeyCode byte
+    uint32_t tick;   // MovieTick at the key event
+    bool operator==(const MovieRecord&) const = default;
+};
+
+// The records of a movie's bytes as the player reads them: a short last
+// record reads its missing tick bytes as 0.
+std::vector<MovieRecord> DecodeMovie(const uint8_t* data, size_t size);
+
+// Checks a movie's bytes against the limits above. Empty when it may be
+// played, otherwise one line saying why not.
+std::string CheckMovie(const uint8_t* data, size_t size);
+
+// Reads a movie file whole for checking: opened without blocking, refused
+// unless it is a regular file of at most MovieMaxRecords records. False with
+// one line in error (naming the path) otherwise.
+bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
 void MovieRecordHook(uint32_t code);
 void MoviePlayerStep();

@@ -31,6 +31,7 @@ uint64_t EndAt = Never;
 uint32_t SnapNumber = 0;
 uint64_t Pumps = 0;
 uint64_t Repaints = 0;
+std::string LastWarning;
 
 // A key held by a "hold" step.
 bool Holding = false;
@@ -49,8 +50,11 @@ void BeginScript(uint64_t at) {
     SnapNumber = 0;
 }
 
+// The end is due once the script is over; a movie played once (--movie)
+// holds the script back, so while it plays the end cannot be counted yet.
 void FinishScriptIfDone() {
-    if (Config && StepIndex >= Config->script.size() && !Holding && EndAt == Never) EndAt = StepAt + Config->settleMs;
+    bool heldByMovie = MovieState == MoviePlaying && !MovieLoops;
+    if (Config && !heldByMovie && StepIndex >= Config->script.size() && !Holding && EndAt == Never) EndAt = StepAt + Config->settleMs;
 }
 
 // Runs every script step due now; a step that takes time schedules the next.
@@ -143,7 +147,7 @@ bool PlatformStartDelayTimer(uint32_t ms) {
 void PlatformStopDelayTimer() { DelayDueAt = Never; }
 
 bool PlatformConfirm(const char*, const char*) { return Config ? Config->confirmAnswer : true; }
-void PlatformWarn(const char*, const char*) {}
+void PlatformWarn(const char*, const char* text) { LastWarning = text; }
 void PlatformMovieStateChanged() {}
 void PlatformMovieKeyPlayed(uint32_t) {}
 
@@ -163,6 +167,7 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
     DelayDueAt = Never;
     Pumps = 0;
     Repaints = 0;
+    LastWarning.clear();
     Config = nullptr;
     BeginScript(0);
 }
@@ -208,6 +213,7 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
 uint64_t HeadlessNowMs() { return NowMs; }
 uint64_t HeadlessPumpCount() { return Pumps; }
 uint64_t HeadlessRepaintCount() { return Repaints; }
+const std::string& HeadlessLastWarning() { return LastWarning; }
 
 // ---- screen text ----
 

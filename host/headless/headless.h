@@ -13,6 +13,9 @@
 #include "../../firmware/host_ops.h"
 #include "key_script.h"
 
+// The most virtual time a run's key scripts may take: 10 days.
+constexpr uint64_t HeadlessMaxScriptMs = 10ull * 86400 * 1000;
+
 struct HeadlessConfig {
     std::vector<ScriptStep> script;
     std::string moviePath;          // played once before the script; empty for none
@@ -50,9 +53,14 @@ uint64_t HeadlessNowMs();
 // Counts of platform work, for tests and benchmarks.
 uint64_t HeadlessPumpCount();
 uint64_t HeadlessRepaintCount();
+// The text of the last warning box since the reset ("" for none); the
+// headless host shows none and answers as if OK was pressed.
+const std::string& HeadlessLastWarning();
 
 // The LCD as the window shows it (black while the instrument is off), as a
-// 320 x 240 RGB PNG.
+// 320 x 240 RGB PNG: encoded into out, or written to path whole (the old
+// file stays as it was when the write fails).
+bool EncodeLcdPng(std::vector<uint8_t>& out, std::string& error);
 bool WriteLcdPng(const std::string& path, std::string& error);
 
 // The texts on the screen, one JSON object per line; nothing while off.

@@ -2,10 +2,11 @@
 // scripts and movies, writing PNG snapshots and the screen's texts.
 #include "headless.h"
 #include "memory_image.h"
+#include "pc_environment.h"
 #include "atomic_file.h"
+#include "movie.h"
 #include "gif.h"
 #include "movie_text.h"
-#include "pc_environment.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
@@ -40,13 +41,17 @@ Runs the instrument's firmware without windows, on a virtual clock.
                       long:KEY[:MS] the long-press code of UP, DOWN, LEFT or
                                   RIGHT alone, as a held key sends it
                       # ...       a comment, to the end of the line
-  --movie FILE      play a key-stroke movie once before the keys
-  --locale NAME     the PC locale, e.g. de_DE.UTF-8 (default: LC_ALL,
+  --movie FILE      play a key-stroke movie once before the keys; a regular
+                    file of at most 20 000 000 records whose ticks ask for
+                    at most 10 virtual days
+  --locale NAME     the PC locale, e.g. de_DE.UTF-8 or C (default: LC_ALL,
                     LC_MESSAGES or LANG)
   --clock "YYYY-MM-DD hh:mm:ss"
                     the PC's local time at program start (default: now);
                     with it a run is reproducible to the byte
-  --settle MS       virtual time after the script (default 1000)
+  --settle MS       virtual time after the script (default 1000, at most
+                    86400000); the script's own steps may take at most 10
+                    virtual days
   --png FILE        write the LCD as a 320 x 240 PNG at the end (black while
                     the instrument is off)
   --screen-text     print the texts on the screen at the end, one JSON object
@@ -69,8 +74,26 @@ Runs the instrument's firmware without windows, on a virtual clock.
   --help            this text
 
 Bad input prints one line on stderr and exits with status 2 without writing
-anything.
+anything. Output files are written whole or not at all: when a write fails
+(a full disk), the old file stays, one line goes to stderr and the status
+is 2.
 )";
+
+// What the command line asks for.
+struct Options {
+    HeadlessConfig config;
+    std::string pngPath, snapDir, memoryPath, gifPath, writeMoviePath, printMoviePath;
+    bool pngGiven = false, snapDirGiven = false, gifGiven = false, writeMovieGiven = false, printMovieGiven = false;
+    uint32_t gifScale = 0;   // 0: not given
+    std::vector<uint8_t> memoryBody;   // of the image read, empty for a new memory
+    bool screenText = false;
+    bool help = false;
+};
+
+// A write that failed during the run: it ends the run at once.
+struct OutputFailed {
+    std::string message;
+};
 
 static int Fail(const std::string& message) {
     std::fprintf(stderr, "zolmar-headless: %s\n", message.c_str());
@@ -89,192 +112,263 @@ static std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Writable without writing anything yet: an existing writable file, or a new
-// one in a writable folder.
-static bool CanWriteFile(const std::string& path) {
-    if (path.empty() || IsDirectory(path)) return false;
-    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
-    std::string parent = ParentOf(path);
-    return IsDirectory(parent) && access(parent.c_str(), W_OK) == 0;
+static uint64_t ScriptMs(const std::vector<ScriptStep>& script) {
+    uint64_t ms = 0;
+    for (const ScriptStep& s : script) ms += ScriptStepMs(s);
+    return ms;
 }
 
-static bool CanUseDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    if (IsDirectory(path)) return access(path.c_str(), W_OK) == 0;
-    if (access(path.c_str(), F_OK) == 0) return false;
-    std::string parent = ParentOf(path);
-    return IsDirectory(parent) && access(parent.c_str(), W_OK) == 0;
+// ---- the command line ----
+
+// Reads argv into options; false with one line in error on bad input. Input
+// files (the movie) are read and checked here, before anything runs.
+static bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    HeadlessConfig& config = options.config;
+    config.pcLanguage = LanguageFromEnvironment();
+    config.clock = PcLocalTimeNow();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (arg == "--screen-text") {
+            options.screenText = true;
+            continue;
+        }
+        if (arg != "--keys" && arg != "--movie" && arg != "--locale" && arg != "--clock" && arg != "--settle" &&
+            arg != "--png" && arg != "--snap-dir" && arg != "--memory" && arg != "--gif" && arg != "--scale" &&
+            arg != "--write-movie" && arg != "--print-movie") {
+            error = "unknown argument '" + arg + "' (see --help)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        std::string v = argv[++i];
+        if (arg == "--keys") {
+            size_t before = config.script.size();
+            if (!ParseScript(v, config.script, error)) return false;
+            if (config.script.size() == before) {
+                error = "--keys '" + v + "' has no steps";
+                return false;
+            }
+        } else if (arg == "--movie") {
+            std::vector<uint8_t> movie;
+            if (!ReadMovieFile(v, movie, error)) return false;
+            std::string problem = CheckMovie(movie.data(), movie.size());
+            if (!problem.empty()) {
+                error = "refusing movie file '" + v + "': " + problem;
+                return false;
+            }
+            config.moviePath = v;
+        } else if (arg == "--locale") {
+            if (!IsLocaleName(v)) {
+                error = "malformed --locale '" + v + "' (expected a locale name such as de_DE.UTF-8 or C)";
+                return false;
+            }
+            config.pcLanguage = LanguageFromLocaleName(v);
+        } else if (arg == "--clock") {
+            if (!ParseClock(v, config.clock)) {
+                error = "malformed --clock '" + v + "' (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)";
+                return false;
+            }
+        } else if (arg == "--settle") {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long ms = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno || ms > 86400000UL || v[0] == '-') {
+                error = "malformed --settle '" + v + "' (milliseconds expected, at most 86400000)";
+                return false;
+            }
+            config.settleMs = static_cast<uint32_t>(ms);
+        } else if (arg == "--memory") {
+            options.memoryPath = v;
+            if (ReadMemoryImageFile(v, &options.memoryBody, &error) == MemoryImageRead::Refused) return false;
+        } else if (arg == "--png") {
+            options.pngPath = v;
+            options.pngGiven = true;
+        } else if (arg == "--gif") {
+            options.gifPath = v;
+            options.gifGiven = true;
+        } else if (arg == "--scale") {
+            bool digits = !v.empty() && v.size() <= 2 && std::isdigit(static_cast<unsigned char>(v[0])) &&
+                          std::isdigit(static_cast<unsigned char>(v.back()));
+            uint32_t scale = digits ? static_cast<uint32_t>(std::stoul(v)) : 0;
+            if (scale < 1 || scale > GifMaxScale) {
+                error = "malformed --scale '" + v + "' (1.." + std::to_string(GifMaxScale) + " expected)";
+                return false;
+            }
+            options.gifScale = scale;
+        } else if (arg == "--write-movie") {
+            options.writeMoviePath = v;
+            options.writeMovieGiven = true;
+        } else if (arg == "--print-movie") {
+            if (argc != 3) {
+                error = "--print-movie takes no other options";
+                return false;
+            }
+            options.printMoviePath = v;
+            options.printMovieGiven = true;
+        } else {
+            options.snapDir = v;
+            options.snapDirGiven = true;
+        }
+    }
+    if (ScriptMs(config.script) > HeadlessMaxScriptMs) {
+        error = "the key scripts take " + std::to_string(ScriptMs(config.script)) + " ms, more than the " +
+                std::to_string(HeadlessMaxScriptMs) + " (10 virtual days) a run may take";
+        return false;
+    }
+    return true;
 }
 
-static bool WriteText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+// ---- the outputs, checked before the run ----
+
+// Every output can be written, as far as that can be known before writing:
+// a full disk is found only by the write itself. Creates the snap folder.
+static bool CheckOutputs(const Options& options, std::string& error) {
+    bool hasSnap = false;
+    for (const ScriptStep& s : options.config.script)
+        if (s.kind == ScriptStep::Kind::Snap) hasSnap = true;
+    if (hasSnap && !options.snapDirGiven) {
+        error = "the script has 'snap' but no --snap-dir was given";
+        return false;
+    }
+    if (options.pngGiven && !CheckFileWritable(options.pngPath.c_str(), &error)) return false;
+    // The image is replaced through a new file beside it.
+    if (!options.memoryPath.empty() && !CheckFileWritable(options.memoryPath.c_str(), &error)) {
+        error = "cannot write memory image '" + options.memoryPath + "': " + error;
+        return false;
+    }
+    if (options.gifScale != 0 && !options.gifGiven) {
+        error = "--scale needs --gif";
+        return false;
+    }
+    if (options.gifGiven && !CheckFileWritable(options.gifPath.c_str(), &error)) return false;
+    if (options.writeMovieGiven) {
+        if (options.config.script.empty()) {
+            error = "--write-movie needs --keys";
+            return false;
+        }
+        if (!options.config.moviePath.empty()) {
+            error = "--write-movie writes the keys of --keys only, not of --movie";
+            return false;
+        }
+        if (!CheckFileWritable(options.writeMoviePath.c_str(), &error)) return false;
+    }
+    if (options.snapDirGiven) {
+        const std::string& dir = options.snapDir;
+        bool usable = !dir.empty() && (IsDirectory(dir) || (access(dir.c_str(), F_OK) != 0 && IsDirectory(ParentOf(dir))));
+        if (!usable) {
+            error = "cannot write to snap folder '" + dir + "'";
+            return false;
+        }
+        if (hasSnap && !IsDirectory(dir) && mkdir(dir.c_str(), 0777) != 0) {
+            error = "cannot create snap folder '" + dir + "': " + std::strerror(errno);
+            return false;
+        }
+        if (IsDirectory(dir) && !CheckFileWritable((dir + "/001.png").c_str(), &error)) {
+            error = "cannot write to snap folder '" + dir + "': " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- the run ----
+
+static void WriteSnap(const std::string& dir, uint32_t n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%03u", n);
+    std::string base = dir + name;
+    std::string error;
+    if (!WriteLcdPng(base + ".png", error)) throw OutputFailed{error};
+    std::string text = ScreenTextJsonLines();
+    if (!WriteFileAtomically((base + ".jsonl").c_str(), text.data(), text.size(), &error)) throw OutputFailed{error};
+}
+
+// A movie file printed as a key script, read and checked as --movie reads it.
+static int PrintMovie(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::vector<MovieRecord> records;
+    std::string error, problem;
+    if (!ReadMovieFile(path, bytes, error)) return Fail(error);
+    if (!ParseMovie(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), records, problem))
+        return Fail("'" + path + "' is not a movie: " + problem);
+    problem = CheckMovie(bytes.data(), bytes.size());
+    if (!problem.empty()) return Fail("refusing movie file '" + path + "': " + problem);
+    std::fputs(MovieToScript(records).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail(std::string("cannot write the script: ") + std::strerror(errno));
+    return 0;
+}
+
+// The keys of --keys as a movie file.
+static int WriteMovie(const Options& options) {
+    std::vector<MovieRecord> records;
+    std::string error;
+    if (!ScriptToMovie(options.config.script, records, error)) return Fail(error);
+    std::string bytes = MovieBytes(records);
+    if (!WriteFileAtomically(options.writeMoviePath.c_str(), bytes.data(), bytes.size(), &error)) return Fail(error);
+    return 0;
+}
+
+static int Run(Options& options) {
+    if (options.writeMovieGiven) {
+        if (int status = WriteMovie(options); status != 0) return status;
+        bool hasSnap = false;
+        for (const ScriptStep& s : options.config.script)
+            if (s.kind == ScriptStep::Kind::Snap) hasSnap = true;
+        if (!options.pngGiven && !options.gifGiven && options.memoryPath.empty() && !options.screenText && !hasSnap)
+            return 0;   // nothing to run for
+    }
+    if (options.gifGiven) {
+        GifStart(options.gifScale ? options.gifScale : 1);
+        options.config.onRepaint = GifCapture;
+    }
+    if (!options.snapDir.empty()) {
+        options.config.onSnap = [dir = options.snapDir](uint32_t n) { WriteSnap(dir, n); };
+    }
+    if (!options.memoryBody.empty()) options.config.onStart = [&options] { ApplyMemoryImageBody(options.memoryBody); };
+    std::string snapFailure;
+    try {
+        HeadlessRun(options.config);
+    } catch (const OutputFailed& failed) {
+        snapFailure = failed.message;
+    }
+    // The memory first: a failure of another output must not lose it.
+    if (!options.memoryPath.empty()) {
+        std::string error;
+        if (!WriteMemoryImageFile(options.memoryPath, &error)) return Fail(error);
+    }
+    if (!snapFailure.empty()) return Fail(snapFailure);
+    if (options.gifGiven) {
+        std::string bytes, error;
+        if (!GifFinish(HeadlessNowMs(), bytes, error) ||
+            !WriteFileAtomically(options.gifPath.c_str(), bytes.data(), bytes.size(), &error))
+            return Fail(error);
+    }
+    if (options.pngGiven) {
+        std::string error;
+        if (!WriteLcdPng(options.pngPath, error)) return Fail(error);
+    }
+    if (options.screenText) {
+        std::fputs(ScreenTextJsonLines().c_str(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail(std::string("cannot write the screen text: ") + std::strerror(errno));
+    }
+    return 0;
 }
 
 int main(int argc, char** argv) {
-    HeadlessConfig config;
-    config.pcLanguage = LanguageFromEnvironment();
-    config.clock = PcLocalTimeNow();
-    std::string pngPath, snapDir, memoryPath, gifPath, writeMoviePath, printMoviePath;
-    uint32_t gifScale = 0;
-    bool screenText = false, hasSnap = false;
-
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
-        } else if (arg == "--screen-text") {
-            screenText = true;
-        } else if (arg == "--keys" || arg == "--movie" || arg == "--locale" || arg == "--clock" || arg == "--settle" ||
-                   arg == "--png" || arg == "--snap-dir" || arg == "--memory" || arg == "--gif" || arg == "--scale" ||
-                   arg == "--write-movie" || arg == "--print-movie") {
-            if (!value(v)) return Fail("option " + arg + " needs a value");
-            if (arg == "--keys") {
-                std::string error;
-                if (!ParseScript(v, config.script, error)) return Fail(error);
-            } else if (arg == "--movie") {
-                FILE* f = IsDirectory(v) ? nullptr : std::fopen(v.c_str(), "rb");
-                if (!f) return Fail("cannot read movie file '" + v + "': " + std::strerror(errno ? errno : EISDIR));
-                std::fclose(f);
-                config.moviePath = v;
-            } else if (arg == "--locale") {
-                config.pcLanguage = LanguageFromLocaleName(v);
-            } else if (arg == "--clock") {
-                if (!ParseClock(v, config.clock))
-                    return Fail("malformed --clock '" + v + "' (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)");
-            } else if (arg == "--settle") {
-                char* end = nullptr;
-                errno = 0;
-                unsigned long ms = std::strtoul(v.c_str(), &end, 10);
-                if (v.empty() || *end || errno || ms > 86400000UL || v[0] == '-')
-                    return Fail("malformed --settle '" + v + "' (milliseconds expected)");
-                config.settleMs = static_cast<uint32_t>(ms);
-            } else if (arg == "--png") {
-                pngPath = v;
-            } else if (arg == "--memory") {
-                memoryPath = v;
-            } else if (arg == "--gif") {
-                gifPath = v;
-            } else if (arg == "--scale") {
-                if (v.size() > 2 || v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) ||
-                    !std::isdigit(static_cast<unsigned char>(v.back())) || std::stoul(v) < 1 || std::stoul(v) > GifMaxScale)
-                    return Fail("malformed --scale '" + v + "' (1.." + std::to_string(GifMaxScale) + " expected)");
-                gifScale = static_cast<uint32_t>(std::stoul(v));
-            } else if (arg == "--write-movie") {
-                writeMoviePath = v;
-            } else if (arg == "--print-movie") {
-                printMoviePath = v;
-            } else {
-                snapDir = v;
-            }
-        } else {
-            return Fail("unknown argument '" + arg + "' (see --help)");
-        }
-    }
-
-    if (!printMoviePath.empty()) {
-        if (argc != 3) return Fail("--print-movie takes no other options");
-        std::vector<MovieRecord> records;
-        std::string error;
-        if (!ReadMovieFile(printMoviePath, records, error)) return Fail(error);
-        std::fputs(MovieToScript(records).c_str(), stdout);
+    Options options;
+    std::string error;
+    if (!ParseArguments(argc, argv, options, error)) return Fail(error);
+    if (options.help) {
+        std::fputs(Usage, stdout);
         return 0;
     }
-    if (gifScale != 0 && gifPath.empty()) return Fail("--scale needs --gif");
-    if (!gifPath.empty() && !CanWriteFile(gifPath)) return Fail("cannot write GIF file '" + gifPath + "'");
-    std::string movieBytes;
-    if (!writeMoviePath.empty()) {
-        if (config.script.empty()) return Fail("--write-movie needs --keys");
-        if (!config.moviePath.empty()) return Fail("--write-movie writes the keys of --keys only, not of --movie");
-        if (!CanWriteFile(writeMoviePath)) return Fail("cannot write movie file '" + writeMoviePath + "'");
-        std::vector<MovieRecord> records;
-        std::string error;
-        if (!ScriptToMovie(config.script, records, error)) return Fail(error);
-        movieBytes = MovieBytes(records);
-    }
-
-    for (const ScriptStep& s : config.script)
-        if (s.kind == ScriptStep::Kind::Snap) hasSnap = true;
-    if (hasSnap && snapDir.empty()) return Fail("the script has 'snap' but no --snap-dir was given");
-    if (!pngPath.empty() && !CanWriteFile(pngPath)) return Fail("cannot write PNG file '" + pngPath + "'");
-    if (!snapDir.empty() && !CanUseDirectory(snapDir)) return Fail("cannot write to snap folder '" + snapDir + "'");
-
-    std::vector<uint8_t> memoryBody;
-    if (!memoryPath.empty()) {
-        std::string error;
-        if (ReadMemoryImageFile(memoryPath, &memoryBody, &error) == MemoryImageRead::Refused) return Fail(error);
-        // The image is replaced through a new file beside it.
-        if (IsDirectory(memoryPath) || access(ParentOf(memoryPath).c_str(), W_OK) != 0)
-            return Fail("cannot write memory image '" + memoryPath + "'");
-        if (!memoryBody.empty()) config.onStart = [&] { ApplyMemoryImageBody(memoryBody); };
-    }
-
-    std::string snapError;
-    if (hasSnap) {
-        if (!IsDirectory(snapDir) && mkdir(snapDir.c_str(), 0777) != 0)
-            return Fail("cannot create snap folder '" + snapDir + "'");
-        config.onSnap = [&](uint32_t n) {
-            if (!snapError.empty()) return;
-            char name[32];
-            std::snprintf(name, sizeof name, "/%03u", n);
-            std::string base = snapDir + name;
-            std::string error;
-            if (!WriteLcdPng(base + ".png", error)) snapError = error;
-            else if (!WriteText(base + ".jsonl", ScreenTextJsonLines())) snapError = "cannot write '" + base + ".jsonl'";
-        };
-    }
-
-    if (!writeMoviePath.empty()) {
-        std::string error;
-        if (!WriteFileAtomically(writeMoviePath.c_str(), movieBytes.data(), movieBytes.size(), &error))
-            return Fail(error);
-        if (pngPath.empty() && gifPath.empty() && memoryPath.empty() && !screenText && !hasSnap) return 0;   // nothing to run for
-    }
-    if (!gifPath.empty()) {
-        GifStart(gifScale ? gifScale : 1);
-        config.onRepaint = GifCapture;
-    }
-
-    HeadlessRun(config);
-
-    // The memory first: a failure of another output must not lose it.
-    bool memoryFailed = false;
-    if (!memoryPath.empty()) {
-        std::string error;
-        if (!WriteMemoryImageFile(memoryPath, &error)) {
-            std::fprintf(stderr, "zolmar-headless: %s\n", error.c_str());
-            memoryFailed = true;
-        }
-    }
-    if (!gifPath.empty()) {
-        std::string bytes, error;
-        if (!GifFinish(HeadlessNowMs(), bytes, error) ||
-            !WriteFileAtomically(gifPath.c_str(), bytes.data(), bytes.size(), &error)) {
-            std::fprintf(stderr, "zolmar-headless: %s\n", error.c_str());
-            return 1;
-        }
-    }
-
-    if (!snapError.empty()) {
-        std::fprintf(stderr, "zolmar-headless: %s\n", snapError.c_str());
-        return 1;
-    }
-    if (!pngPath.empty()) {
-        std::string error;
-        if (!WriteLcdPng(pngPath, error)) {
-            std::fprintf(stderr, "zolmar-headless: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    if (screenText) std::fputs(ScreenTextJsonLines().c_str(), stdout);
-    return memoryFailed ? 1 : 0;
+    if (options.printMovieGiven) return PrintMovie(options.printMoviePath);
+    if (!CheckOutputs(options, error)) return Fail(error);
+    return Run(options);
 }

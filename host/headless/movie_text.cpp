@@ -1,11 +1,6 @@
 // Movies as key scripts and back.
 #include "movie_text.h"
 #include "keys.h"
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -40,13 +35,13 @@ size_t HoldRepeats(const std::vector<MovieRecord>& records, size_t i) {
 
 bool ParseMovie(std::string_view bytes, std::vector<MovieRecord>& records, std::string& error) {
     records.clear();
-    size_t whole = bytes.size() - bytes.size() % MovieRecordBytes;
-    records.reserve(whole / MovieRecordBytes);
-    for (size_t at = 0; at < bytes.size(); at += MovieRecordBytes) {
+    size_t whole = bytes.size() - bytes.size() % MovieRecordSize;
+    records.reserve(whole / MovieRecordSize);
+    for (size_t at = 0; at < bytes.size(); at += MovieRecordSize) {
         std::string where = "the record at offset " + std::to_string(at);
         if (at >= whole) {
             error = where + " is cut short (" + std::to_string(bytes.size() - at) + " of " +
-                    std::to_string(MovieRecordBytes) + " bytes)";
+                    std::to_string(MovieRecordSize) + " bytes)";
             return false;
         }
         auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
@@ -67,7 +62,7 @@ bool ParseMovie(std::string_view bytes, std::vector<MovieRecord>& records, std::
 
 std::string MovieBytes(const std::vector<MovieRecord>& records) {
     std::string out;
-    out.reserve(records.size() * MovieRecordBytes);
+    out.reserve(records.size() * MovieRecordSize);
     for (const MovieRecord& r : records) {
         out += static_cast<char>(r.code & 0xff);
         for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((r.tick >> shift) & 0xff);
@@ -163,39 +158,4 @@ std::string MovieToScript(const std::vector<MovieRecord>& records) {
     }
     if (!out.empty()) out += '\n';
     return out;
-}
-
-bool ReadMovieFile(const std::string& path, std::vector<MovieRecord>& records, std::string& error) {
-    auto fail = [&](const std::string& why) {
-        error = "cannot read movie file '" + path + "': " + why;
-        return false;
-    };
-    // Without blocking: a FIFO must not hang the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("not a regular file");
-    }
-    if (static_cast<uint64_t>(st.st_size) > MovieFileMaxBytes) {
-        ::close(fd);
-        return fail("longer than " + std::to_string(MovieFileMaxBytes / MovieRecordBytes) + " records");
-    }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got != bytes.size()) return fail("read failed");
-    std::string why;
-    if (!ParseMovie(bytes, records, why)) {
-        error = "'" + path + "' is not a movie: " + why;
-        return false;
-    }
-    return true;
 }

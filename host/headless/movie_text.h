@@ -9,23 +9,15 @@
 // auto-repeat key sends.
 #pragma once
 #include "headless.h"
+#include "movie.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The movie file's unit of time and record size (see movie.h).
-constexpr uint32_t MovieTickMs = 50;
-constexpr size_t MovieRecordBytes = 5;
-// Longer movie files are refused before they are read.
-constexpr size_t MovieFileMaxBytes = 20'000'000 * MovieRecordBytes;
-
-struct MovieRecord {
-    uint32_t code;   // HostKeyCode
-    uint32_t tick;   // MovieTick at the key event
-    bool operator==(const MovieRecord&) const = default;
-};
+// The movie file's unit of time: the 50-ms host timer.
+constexpr uint32_t MovieTickMs = 1000 / MovieTicksPerSecond;
 
 // Reads bytes as a movie: whole records, codes a key button sends, ticks that
 // never go back. Otherwise answers false with a message naming the offset
@@ -39,7 +31,3 @@ bool ScriptToMovie(const std::vector<ScriptStep>& steps, std::vector<MovieRecord
 
 // A key script that ScriptToMovie turns back into the same records.
 std::string MovieToScript(const std::vector<MovieRecord>& records);
-
-// Reads a movie file (a regular file, opened without blocking) and checks it
-// with ParseMovie; the error names the file.
-bool ReadMovieFile(const std::string& path, std::vector<MovieRecord>& records, std::string& error);

@@ -4,10 +4,12 @@
 #include "keys.h"
 #include "../../firmware/display/screen_text.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -150,7 +152,9 @@ std::string Slurp(const std::string& path) {
     return ss.str();
 }
 
-RunResult RunTool(const std::vector<std::string>& args) {
+// fileSizeLimit, when not 0, stands in for a disk that fills up after that
+// many bytes of any one file.
+RunResult RunTool(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
     static int counter = 0;
     std::string dir = ::testing::TempDir();
     std::string outPath = dir + "/run_out_" + std::to_string(getpid()) + "_" + std::to_string(counter);
@@ -158,6 +162,11 @@ RunResult RunTool(const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid == 0) {
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
+        if (fileSizeLimit != 0) {
+            std::signal(SIGXFSZ, SIG_IGN);   // a short write then fails as on a full disk
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         std::string exe = ZOLMAR_HEADLESS_EXE;
         argv.push_back(exe.data());
@@ -206,6 +215,20 @@ TEST(HeadlessTool, SnapWritesNumberedFiles) {
     EXPECT_FALSE(Exists(dir + "/003.png"));
 }
 
+// A movie file that must be refused, in the test's temporary folder: "fifo"
+// makes a FIFO, "huge.dat" a sparse file of zeros past the record limit.
+std::string BadMovie(const std::string& name, const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "/bad_movie_" + std::to_string(getpid()) + "_" + name;
+    std::remove(path.c_str());
+    if (name == "fifo") {
+        mkfifo(path.c_str(), 0644);
+    } else {
+        std::ofstream(path, std::ios::binary) << bytes;
+        if (name == "huge.dat") truncate(path.c_str(), 200 * 1000 * 1000);
+    }
+    return path;
+}
+
 TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
     std::string dir = ::testing::TempDir();
     std::string png = dir + "/never_written.png";
@@ -225,6 +248,22 @@ TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
         {{"--settle", "-5", "--png", png}, "-5"},
         {{"--frobnicate", "--png", png}, "--frobnicate"},
         {{"--png"}, "--png"},
+        {{"--keys", "", "--png", png}, "has no steps"},
+        {{"--keys", "  ", "--png", png}, "has no steps"},
+        {{"--png", ""}, "empty file name"},
+        {{"--png", dir}, "cannot write"},
+        {{"--png", dir + "."}, "is a folder"},
+        {{"--png", "/dev/full"}, "not a regular file"},
+        {{"--locale", "<garbage>", "--png", png}, "<garbage>"},
+        {{"--locale", "", "--png", png}, "--locale"},
+        {{"--keys", "wait:999999999 wait:999999999", "--png", png}, "10 virtual days"},
+        {{"--movie", "/dev/zero", "--png", png}, "not a regular file"},
+        {{"--movie", dir, "--png", png}, "not a regular file"},
+        {{"--movie", BadMovie("years.dat", std::string("\x00\x02\x00\x00\x00\x01\xff\xff\xff\x7f", 10)), "--png", png},
+         "past the limit"},
+        {{"--movie", BadMovie("huge.dat", ""), "--png", png}, "more than the"},
+        {{"--movie", BadMovie("fifo", ""), "--png", png}, "not a regular file"},
+        {{"--snap-dir", png + "/x", "--keys", "snap"}, "snap folder"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTool(c.args);
@@ -260,6 +299,45 @@ TEST(HeadlessTool, MoviePlaysBeforeTheKeys) {
     RunResult off = RunTool({"--png", png, "--clock", "2026-01-01 00:00:00"});
     ASSERT_EQ(off.status, 0);
     EXPECT_NE(on, Slurp(png));
+}
+
+TEST(HeadlessTool, AMovieWithoutKeysPlaysToItsEnd) {
+    // POWER at 3 s: a run that ended one second after the start, as if the
+    // empty script had been over before the movie, would show nothing.
+    std::string movie = BadMovie("late.dat", std::string("\x00\x3c\x00\x00\x00", 5));
+    RunResult r = RunTool({"--movie", movie, "--screen-text", "--clock", "2026-01-01 00:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+}
+
+// A disk that fills up: the old PNG stays whole, one line, status 2.
+TEST(HeadlessTool, OutputsThatCannotBeWrittenWholeLeaveTheOldFiles) {
+    std::string dir = ::testing::TempDir() + "/full_" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0755);
+    std::string png = dir + "/old.png";
+    const std::vector<std::string> menu = {"--keys", "POWER wait:1500", "--clock", "2026-01-01 00:00:00"};
+    std::vector<std::string> args = menu;
+    args.insert(args.end(), {"--png", png});
+    ASSERT_EQ(RunTool(args).status, 0);
+    const std::string good = Slurp(png);
+    ASSERT_GT(good.size(), 2000u);
+
+    RunResult r = RunTool(args, 1024);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(png), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Slurp(png), good);
+
+    // A snap that fails ends the run there, and the snap before it stays.
+    std::string snaps = dir + "/snaps";
+    RunResult s = RunTool({"--keys", "snap POWER wait:1500 snap", "--snap-dir", snaps, "--clock", "2026-01-01 00:00:00"},
+                          1024);
+    EXPECT_EQ(s.status, 2);
+    EXPECT_NE(s.err.find("002.png"), std::string::npos) << s.err;
+    EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 1) << s.err;
+    EXPECT_TRUE(Exists(snaps + "/001.png"));
+    EXPECT_FALSE(Exists(snaps + "/002.png"));
+    EXPECT_FALSE(Exists(snaps + "/002.jsonl"));
 }
 
 }  // namespace

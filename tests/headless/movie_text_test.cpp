@@ -126,9 +126,11 @@ TEST(MovieTool, WritesAndPrintsMoviesRoundTrip) {
 TEST(MovieTool, BadMoviesAndOptionsFailWithOneLine) {
     std::string dir = ::testing::TempDir();
     std::string bad = dir + "/bad_movie.dat", fifo = dir + "/movie_fifo", out = dir + "/never_written.dat";
+    std::string endless = dir + "/endless_movie.dat";
     {
         std::ofstream f(bad, std::ios::binary);
         f << Bytes({0, 1, 0, 0, 0, 1, 2, 0, 0, 0, 42, 3, 0, 0, 0});
+        std::ofstream(endless, std::ios::binary) << Bytes({0, 0xff, 0xff, 0xff, 0xff});   // due in 6.8 years
     }
     ::unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -139,6 +141,7 @@ TEST(MovieTool, BadMoviesAndOptionsFailWithOneLine) {
     } cases[] = {
         {{"--print-movie", bad}, "record at offset 10 has key code 42"},
         {{"--print-movie", fifo}, "not a regular file"},
+        {{"--print-movie", endless}, "10 virtual days"},
         {{"--print-movie", dir + "/no_such.dat"}, "no_such.dat"},
         {{"--print-movie", bad, "--png", out}, "--print-movie"},
         {{"--write-movie", out}, "--keys"},

@@ -81,12 +81,21 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
 
 TEST(AtomicFile, RefusesPathsItCannotWrite) {
     std::string dir = Folder();
-    const std::string cases[] = {"", dir, dir + "/", dir + "/missing/x.bin", "/proc/zolmar_cannot_be_here"};
+    // A device is never replaced by a file, whoever runs the program.
+    const std::string cases[] = {"", dir, dir + "/", dir + "/missing/x.bin", "/proc/zolmar_cannot_be_here",
+                                 "/dev/null", "/dev/full"};
     for (const std::string& path : cases) {
         std::string error;
+        EXPECT_FALSE(CheckFileWritable(path.c_str(), &error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+        error.clear();
         EXPECT_FALSE(WriteFileAtomically(path.c_str(), "x", 1, &error)) << path;
         EXPECT_FALSE(error.empty()) << path;
     }
+    struct stat st{};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(CheckFileWritable((dir + "/new.bin").c_str(), nullptr));
     EXPECT_EQ(OtherEntries(dir, ""), 0);
 }
 
