@@ -145,3 +145,37 @@ std::string RunAndCheckPowerCycle(HeadlessConfig config) {
     if (seen[0].off == seen[2].off) return report("POWER did not switch the instrument on or off");
     return "";
 }
+
+std::string RunAndCheckPowerPress(HeadlessConfig config) {
+    uint32_t ownSnaps = 0;
+    for (const ScriptStep& s : config.script)
+        if (s.kind == ScriptStep::Kind::Snap) ++ownSnaps;
+    std::string error;
+    if (!ParseScript("wait:1000 snap POWER wait:2500 snap wait:2000 snap", config.script, error))
+        return "closing sequence: " + error;
+    std::array<Seen, 3> seen;
+    config.settleMs = 0;
+    config.onSnap = [&, callerSnap = config.onSnap](uint32_t n) {
+        if (n <= ownSnaps) {
+            if (callerSnap) callerSnap(n);
+        } else if (n - ownSnaps <= seen.size()) {
+            seen[n - ownSnaps - 1] = Look();
+        }
+    };
+    HeadlessRun(config);
+
+    auto report = [&](const char* problem) {
+        std::string r = problem;
+        for (size_t i = 0; i < seen.size(); ++i) r += "\n  look " + std::to_string(i + 1) + ": " + seen[i].what;
+        return r;
+    };
+    const Seen& a = seen[1];
+    const Seen& b = seen[2];
+    if (a.off != b.off || a.mainMenu != b.mainMenu) return report("the instrument changed state without a key");
+    if (seen[0].off ? !a.mainMenu : !a.off) return report("POWER did not switch the instrument on into the main menu or off");
+    if (a.mainMenu) {
+        int64_t ran = b.clockSeconds - a.clockSeconds;
+        if (!a.clockRead || !b.clockRead || ran < 1 || ran > 3) return report("the status-line clock did not run 2 s in 2 s");
+    }
+    return "";
+}

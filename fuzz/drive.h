@@ -40,3 +40,8 @@ HeadlessConfig SwitchedOnConfig();
 // The check takes over config.settleMs; config.onSnap still sees the snaps
 // of config.script, numbered as usual.
 std::string RunAndCheckPowerCycle(HeadlessConfig config);
+
+// The quicker check of the fuzz targets: one look, one POWER press, then two
+// looks 2 s apart that must find the other state: off, or the main menu with
+// its clock running. One power-on less per input.
+std::string RunAndCheckPowerPress(HeadlessConfig config);

@@ -124,6 +124,10 @@ void PlatformWaitAndDispatch() {
         bool wasPlaying = MovieState == MoviePlaying;
         NextTickAt += 50;
         OnTickTimer();
+        if (wasPlaying && MovieState == MoviePlaying && Config && Config->movieMaxMs != 0 && NowMs >= Config->movieMaxMs) {
+            MovieState = MovieIdle;
+            PlatformMovieStateChanged();
+        }
         if (wasPlaying && MovieState != MoviePlaying) StepAt = NowMs;   // the script follows the movie
     }
     if (DelayDueAt <= NowMs) {

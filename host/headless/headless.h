@@ -23,6 +23,9 @@ struct HeadlessConfig {
     PcLocalTime clock{2026, 1, 1, 12, 0, 0};
     uint32_t settleMs = 1000;       // virtual time after the script
     bool confirmAnswer = true;      // how the movie's Yes/No box is answered
+    // A movie still playing this long after the start is stopped there, as
+    // at the end of its file, and the script follows (0: no limit).
+    uint64_t movieMaxMs = 0;
     std::function<void(uint32_t number)> onSnap;   // each "snap", numbered from 1
     std::function<void(uint64_t ms)> onRepaint;    // each repaint of the LCD window, at virtual ms
     // For HeadlessCall: a piece of firmware run on its own sees POWER as one
