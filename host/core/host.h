@@ -34,6 +34,13 @@ extern uint64_t HostEventCount;
 void PutKeyEvent(uint32_t code);
 void PumpHostEvents();
 
+// Tools watching a run (the monkey): every code put, as the movie recorder
+// sees it; and whether the pump running now was called to look for a key
+// (GetKeyEvent on an empty queue, KeyEventPending), not by GetTicks or
+// DelayMs.
+extern void (*PutKeyEventTap)(uint32_t code);
+extern bool WaitingForKey;
+
 // The run loop of the instrument: power on with POWER, power off, restart.
 // Never returns; a back-end ends it from inside the pump.
 [[noreturn]] void RunLoop();
@@ -63,6 +70,9 @@ extern std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb;
 extern std::array<uint32_t, 16> LcdPaletteRgb;   // as red + 256 green + 65536 blue
 // Counts changes of the mirror, so a back-end can tell whether a pixel changed.
 extern uint64_t LcdChangeCount;
+// Back-end calls refused for a position off the LCD, a colour above 15 or a
+// page other than 0: the primitives clip before calling, so any is a fault.
+extern uint64_t LcdRefusedCount;
 void LcdResetForNewRun();
 
 // A rectangle of cells, corners inclusive; empty when x1 > x2.

@@ -16,6 +16,8 @@ uint32_t RtcSeconds = 0;
 bool DelayElapsed = false;
 uint64_t HostEventCount = 0;
 void (*RunLoopPowerOn)() = FirmwarePowerOn;
+void (*PutKeyEventTap)(uint32_t code) = nullptr;
+bool WaitingForKey = false;
 // Between the run loop's call of the power-on entry and its return.
 static bool FirmwareInside = false;
 
@@ -28,6 +30,7 @@ void HostResetForNewRun() {
     RtcSeconds = 0;
     DelayElapsed = false;
     FirmwareInside = false;
+    WaitingForKey = false;
     LcdResetForNewRun();
     MovieResetForNewRun();
     MemoryImageResetForNewRun();
@@ -37,6 +40,7 @@ bool FirmwareRunning() { return FirmwareInside; }
 
 void PutKeyEvent(uint32_t code) {
     ++HostEventCount;
+    if (PutKeyEventTap) PutKeyEventTap(code);
     MovieRecordHook(code);
     int32_t next = KeyEventQueue.head + 1;
     if (next == 256) next = 0;
@@ -113,7 +117,11 @@ void OnDelayElapsed() {
 // ---- host operations of the first seam ----
 
 uint32_t GetKeyEvent() {
-    while (KeyEventQueue.head == KeyEventQueue.tail) PumpHostEvents();
+    while (KeyEventQueue.head == KeyEventQueue.tail) {
+        WaitingForKey = true;
+        PumpHostEvents();
+        WaitingForKey = false;
+    }
     KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
     return KeyEventQueue.slots[KeyEventQueue.tail];
 }
@@ -128,7 +136,9 @@ bool KeyEventPending() {
         RepaintPending = false;
         return true;
     }
+    WaitingForKey = true;
     PumpHostEvents();
+    WaitingForKey = false;
     return KeyEventQueue.head != KeyEventQueue.tail;
 }
 
@@ -145,8 +155,10 @@ uint32_t DelayMs(uint32_t ms) {
     return 1;
 }
 
+// As KeyEventPending, without counting as a look for a key: a loop on the
+// ticks alone does not answer the keypad.
 uint32_t GetTicks() {
-    KeyEventPending();
+    PumpHostEvents();
     return TickCount;
 }
 

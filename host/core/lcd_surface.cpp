@@ -10,6 +10,7 @@ std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
 std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb{};
 std::array<uint32_t, 16> LcdPaletteRgb{};
 uint64_t LcdChangeCount = 0;
+uint64_t LcdRefusedCount = 0;
 static LcdRect Changed = LcdNoRect;
 
 // The palette as the mirror holds it (0xffRRGGBB).
@@ -67,6 +68,7 @@ void LcdResetForNewRun() {
     MirrorPalette.fill(MirrorColour(0));
     LcdRgb.fill(0xff000000u);
     LcdChangeCount = 0;
+    LcdRefusedCount = 0;
     Changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // whatever a window showed before
 }
 
@@ -83,7 +85,10 @@ void LcdSetPaletteEntry(uint32_t index, uint32_t rgb) {
 }
 
 void LcdWritePixel(int32_t x, int32_t y, uint32_t colour, int32_t page) {
-    if (page != 0 || !OnScreen(x, y) || colour > 15) return;
+    if (page != 0 || !OnScreen(x, y) || colour > 15) {
+        ++LcdRefusedCount;
+        return;
+    }
     StoreRun<1>(x, y, 1, colour);
 }
 
@@ -93,17 +98,26 @@ uint32_t LcdReadPixel(int32_t x, int32_t y, int32_t page) {
 }
 
 void LcdFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t page) {
-    if (page != 0 || colour > 15 || !OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
+    if (page != 0 || colour > 15 || !OnScreen(x1, y1) || !OnScreen(x2, y2)) {
+        ++LcdRefusedCount;
+        return;
+    }
     for (int32_t y = y1; y <= y2; ++y) StoreRun<1>(x1, y, x2 - x1 + 1, colour);
 }
 
 void LcdHorizontalRun(int32_t x1, int32_t y, int32_t x2, uint32_t colour, int32_t page) {
-    if (page != 0 || colour > 15 || !OnScreen(x1, y) || !OnScreen(x2, y)) return;
+    if (page != 0 || colour > 15 || !OnScreen(x1, y) || !OnScreen(x2, y)) {
+        ++LcdRefusedCount;
+        return;
+    }
     StoreRun<1>(x1, y, x2 - x1 + 1, colour);
 }
 
 void LcdVerticalRun(int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t page) {
-    if (page != 0 || colour > 15 || !OnScreen(x, y1) || !OnScreen(x, y2)) return;
+    if (page != 0 || colour > 15 || !OnScreen(x, y1) || !OnScreen(x, y2)) {
+        ++LcdRefusedCount;
+        return;
+    }
     StoreRun<LcdWidth>(x, y1, y2 - y1 + 1, colour);
 }
 

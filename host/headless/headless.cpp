@@ -32,6 +32,7 @@ uint32_t SnapNumber = 0;
 uint64_t Pumps = 0;
 uint64_t Repaints = 0;
 std::string LastWarning;
+uint64_t LastKeyWaitMs = 0;
 
 // A key held by a "hold" step.
 bool Holding = false;
@@ -115,6 +116,7 @@ void PlatformWaitAndDispatch() {
     if (ScriptActive() && !Holding && StepIndex < Config->script.size()) t = std::min(t, std::max(StepAt, NowMs));
     if (Holding) t = std::min(t, std::min(HoldNextAt, HoldEndAt));
     NowMs = std::max(NowMs, t);
+    if (WaitingForKey) LastKeyWaitMs = NowMs;
     if (NowMs >= EndAt) throw HeadlessStop{};
     if (NextSecondAt <= NowMs) {
         NextSecondAt += 1000;
@@ -172,6 +174,8 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
     Pumps = 0;
     Repaints = 0;
     LastWarning.clear();
+    LastKeyWaitMs = 0;
+    TickCount = config.startTickCount;
     Config = nullptr;
     BeginScript(0);
 }
@@ -215,6 +219,7 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
 }
 
 uint64_t HeadlessNowMs() { return NowMs; }
+uint64_t HeadlessLastKeyWaitMs() { return LastKeyWaitMs; }
 uint64_t HeadlessPumpCount() { return Pumps; }
 uint64_t HeadlessRepaintCount() { return Repaints; }
 const std::string& HeadlessLastWarning() { return LastWarning; }

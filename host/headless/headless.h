@@ -26,6 +26,7 @@ struct HeadlessConfig {
     // A movie still playing this long after the start is stopped there, as
     // at the end of its file, and the script follows (0: no limit).
     uint64_t movieMaxMs = 0;
+    uint32_t startTickCount = 0;    // TickCount at program start
     std::function<void(uint32_t number)> onSnap;   // each "snap", numbered from 1
     std::function<void(uint64_t ms)> onRepaint;    // each repaint of the LCD window, at virtual ms
     // For HeadlessCall: a piece of firmware run on its own sees POWER as one
@@ -52,6 +53,9 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
 
 // Virtual milliseconds since the last reset.
 uint64_t HeadlessNowMs();
+// The virtual time at which the firmware last looked for a key (see
+// WaitingForKey in host.h; 0 before it ever did).
+uint64_t HeadlessLastKeyWaitMs();
 
 // Counts of platform work, for tests and benchmarks.
 uint64_t HeadlessPumpCount();

@@ -4,6 +4,7 @@
 #include "memory_image.h"
 #include "pc_environment.h"
 #include "atomic_file.h"
+#include "monkey.h"
 #include "movie.h"
 #include "gif.h"
 #include "movie_text.h"
@@ -71,6 +72,18 @@ Runs the instrument's firmware without windows, on a virtual clock.
   --print-movie FILE
                     print a movie file as a key script that --write-movie
                     turns back into the same file
+  --tick-count N    the 10-ms counter at program start (default 0), e.g.
+                    4294960000 to run across its wrap
+  --monkey SEED:COUNT
+                    instead of a script: COUNT seeded random key events
+                    (presses, holds, storms, waits past the automatic
+                    switch-offs, power cycles, program runs starting near
+                    both ends of the calendar and the counter's wrap), the
+                    invariants checked after every event; status 1 and the
+                    seed, the event and the invariant when one breaks
+  --monkey-movie FILE
+                    where a failing monkey run leaves a movie of the keys
+                    of its program run (default: monkey-SEED.dat)
   --help            this text
 
 Bad input prints one line on stderr and exits with status 2 without writing
@@ -88,7 +101,24 @@ struct Options {
     std::vector<uint8_t> memoryBody;   // of the image read, empty for a new memory
     bool screenText = false;
     bool help = false;
+    bool monkey = false;
+    uint32_t monkeySeed = 0;
+    uint64_t monkeyCount = 0;
+    std::string monkeyMovie;
 };
+
+// "SEED:COUNT", both decimal: a 32-bit seed and at most a billion events.
+static bool ParseMonkey(const std::string& v, uint32_t& seed, uint64_t& count) {
+    size_t colon = v.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == v.size() || colon > 10 || v.size() - colon - 1 > 10) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (i != colon && (v[i] < '0' || v[i] > '9')) return false;
+    uint64_t s = std::stoull(v.substr(0, colon)), c = std::stoull(v.substr(colon + 1));
+    if (s > 0xFFFFFFFFull || c == 0 || c > 1000000000ull) return false;
+    seed = static_cast<uint32_t>(s);
+    count = c;
+    return true;
+}
 
 // A write that failed during the run: it ends the run at once.
 struct OutputFailed {
@@ -138,7 +168,8 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
         }
         if (arg != "--keys" && arg != "--movie" && arg != "--locale" && arg != "--clock" && arg != "--settle" &&
             arg != "--png" && arg != "--snap-dir" && arg != "--memory" && arg != "--gif" && arg != "--scale" &&
-            arg != "--write-movie" && arg != "--print-movie") {
+            arg != "--write-movie" && arg != "--print-movie" && arg != "--tick-count" && arg != "--monkey" &&
+            arg != "--monkey-movie") {
             error = "unknown argument '" + arg + "' (see --help)";
             return false;
         }
@@ -186,6 +217,23 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
         } else if (arg == "--memory") {
             options.memoryPath = v;
             if (ReadMemoryImageFile(v, &options.memoryBody, &error) == MemoryImageRead::Refused) return false;
+        } else if (arg == "--tick-count") {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno || n > 0xFFFFFFFFull || v[0] == '-') {
+                error = "malformed --tick-count '" + v + "' (0..4294967295 expected)";
+                return false;
+            }
+            config.startTickCount = static_cast<uint32_t>(n);
+        } else if (arg == "--monkey") {
+            if (!ParseMonkey(v, options.monkeySeed, options.monkeyCount)) {
+                error = "malformed --monkey '" + v + "' (expected SEED:COUNT, a seed below 2^32 and 1..1000000000 events)";
+                return false;
+            }
+            options.monkey = true;
+        } else if (arg == "--monkey-movie") {
+            options.monkeyMovie = v;
         } else if (arg == "--png") {
             options.pngPath = v;
             options.pngGiven = true;
@@ -216,6 +264,13 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
             options.snapDirGiven = true;
         }
     }
+    if (options.monkey && (!config.script.empty() || !config.moviePath.empty() || options.pngGiven ||
+                           options.snapDirGiven || options.screenText || !options.memoryPath.empty() || options.gifGiven)) {
+        error = "--monkey makes its own keys: no --keys, --movie, --png, --snap-dir, --screen-text, --memory or --gif with it";
+        return false;
+    }
+    if (options.monkey && options.monkeyMovie.empty())
+        options.monkeyMovie = "monkey-" + std::to_string(options.monkeySeed) + ".dat";
     if (ScriptMs(config.script) > HeadlessMaxScriptMs) {
         error = "the key scripts take " + std::to_string(ScriptMs(config.script)) + " ms, more than the " +
                 std::to_string(HeadlessMaxScriptMs) + " (10 virtual days) a run may take";
@@ -232,6 +287,7 @@ static bool CheckOutputs(const Options& options, std::string& error) {
     bool hasSnap = false;
     for (const ScriptStep& s : options.config.script)
         if (s.kind == ScriptStep::Kind::Snap) hasSnap = true;
+    if (options.monkey && !CheckFileWritable(options.monkeyMovie.c_str(), &error)) return false;
     if (hasSnap && !options.snapDirGiven) {
         error = "the script has 'snap' but no --snap-dir was given";
         return false;
@@ -314,7 +370,22 @@ static int WriteMovie(const Options& options) {
     return 0;
 }
 
+static int RunMonkeyOptions(const Options& options) {
+    MonkeyReport r = RunMonkey(options.monkeySeed, options.monkeyCount, options.monkeyMovie);
+    if (!r.failure.empty()) {
+        std::fprintf(stderr, "zolmar-headless: monkey seed %u %s; replay: %s\n", options.monkeySeed, r.failure.c_str(),
+                     r.replay.c_str());
+        return 1;
+    }
+    std::printf("monkey %u:%llu: %llu events in %llu program runs, %.1f virtual hours, every invariant held\n",
+                options.monkeySeed, static_cast<unsigned long long>(options.monkeyCount),
+                static_cast<unsigned long long>(r.events), static_cast<unsigned long long>(r.programRuns),
+                static_cast<double>(r.virtualMs) / 3600000.0);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 static int Run(Options& options) {
+    if (options.monkey) return RunMonkeyOptions(options);
     if (options.writeMovieGiven) {
         if (int status = WriteMovie(options); status != 0) return status;
         bool hasSnap = false;

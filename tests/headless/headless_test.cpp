@@ -264,6 +264,11 @@ TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
         {{"--movie", BadMovie("huge.dat", ""), "--png", png}, "more than the"},
         {{"--movie", BadMovie("fifo", ""), "--png", png}, "not a regular file"},
         {{"--snap-dir", png + "/x", "--keys", "snap"}, "snap folder"},
+        {{"--tick-count", "-1", "--png", png}, "-1"},
+        {{"--tick-count", "4294967296", "--png", png}, "4294967296"},
+        {{"--monkey", "7"}, "SEED:COUNT"},
+        {{"--monkey", "7:0"}, "SEED:COUNT"},
+        {{"--monkey", "7:5", "--png", png}, "--monkey makes its own keys"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTool(c.args);
