@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: once in a
 # normal build (and the web page in a headless browser), once under
 # AddressSanitizer and UndefinedBehaviorSanitizer (which stop at the first
-# report).
+# report), once more built by clang with the sanitizers and libFuzzer; then
+# each fuzz target for two minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web
@@ -22,3 +23,8 @@ ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLMAR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZOLMAR_FUZZ=ON -DZOLMAR_DESKTOP=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+scripts/fuzz.sh "${ZOLMAR_FUZZ_SECONDS:-120}"
