@@ -5,6 +5,7 @@
 #include "host.h"
 #include "keys.h"
 #include "movie.h"
+#include "../../firmware/display/languages.h"
 #include "../../firmware/params/params.h"
 #include <array>
 #include <cstdio>
@@ -204,7 +205,9 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
         segment.firstEvent = report.events;
         HeadlessConfig& config = segment.config;
         config.clock = StartClock(rng);
-        config.pcLanguage = std::array<uint32_t, 5>{0x09, 0x19, 0x07, 0x0C, 0}[rng() % 5];
+        // Every language of the table, and a PC language the firmware does not have.
+        const size_t language = rng() % (LanguageTable.size() + 1);
+        config.pcLanguage = language < LanguageTable.size() ? LanguageTable[language].pcLanguage : 0;
         // Half of the runs start with the 10-ms counter just below its wrap.
         config.startTickCount = rng() % 2 ? 0 : static_cast<uint32_t>(0xFFFFFFFFu - rng() % 200000);
         config.settleMs = 0;
@@ -236,12 +239,10 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
         report.events += segment.events;
         if (!report.failure.empty()) {
             report.events = segment.firstEvent + (checked == 0 ? 0 : checked - 1) + 1;
-            const char* locale = config.pcLanguage == 0x19   ? "ru_RU.UTF-8"
-                                 : config.pcLanguage == 0x07 ? "de_DE.UTF-8"
-                                 : config.pcLanguage == 0x0C ? "fr_FR.UTF-8"
-                                 : config.pcLanguage == 0x09 ? "en_US.UTF-8"
-                                                             : "C";
-            report.replay = "zolmar-headless --locale " + std::string(locale) + " --clock \"" + ClockText(config.clock) +
+            std::string locale = "C";
+            for (const LanguageRow& row : LanguageTable)
+                if (row.pcLanguage == config.pcLanguage) locale = std::string(row.locale) + ".UTF-8";
+            report.replay = "zolmar-headless --locale " + locale + " --clock \"" + ClockText(config.clock) +
                             "\" --tick-count " +
                             std::to_string(config.startTickCount) + " --movie " + (moviePath.empty() ? "FILE" : moviePath);
             if (!moviePath.empty()) {

@@ -48,7 +48,7 @@ TEST(MonkeyInvariants, EachBreakIsNamed) {
         const char* named;
     } cases[] = {
         {"queue", [] { KeyEventQueue.head = 256; }, "key ring"},
-        {"lcd", [] { LcdWritePixel(320, 0, 1, 0); }, "off the LCD"},
+        {"lcd", [] { LcdWritePixel(LcdWidth, 0, 1, 0); }, "off the LCD"},
         {"colour", [] { LcdFillRect(0, 0, 1, 1, 16, 0); }, "colour above 15"},
         {"number", [] {
              ParamRecord& r = ParamStore[static_cast<size_t>(IndexOfType(ParamType::Number))];
