@@ -8,10 +8,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
 jobs=$(nproc)
+# Every fuzz/NAME_fuzz.cpp is a target, with its seeds in fuzz/seeds/NAME.
+targets=()
+for f in fuzz/*_fuzz.cpp; do
+  t=${f#fuzz/}
+  targets+=("${t%_fuzz.cpp}")
+done
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZOLMAR_FUZZ=ON -DZOLMAR_DESKTOP=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target rle_image_fuzz key_stream_fuzz movie_fuzz >/dev/null
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]/%/_fuzz}" >/dev/null
 
-targets=(rle_image key_stream movie)
 pids=()
 mkdir -p build-fuzz/artifacts
 for t in "${targets[@]}"; do

@@ -97,6 +97,11 @@ write('movie', 'long_press_and_odd_codes', movie([(0, 2), (14, 40), (114, 48), (
 write('movie', 'power_while_on', movie([(0, 2), (15, 40), (0, 45), (0, 60), (0, 61), (12, 80)]))
 write('movie', 'ticks_going_back', movie([(0, 30), (14, 10), (12, 5), (8, 40)]))
 write('movie', 'short_last_record', movie([(0, 2), (14, 30)]) + [12, 40, 0])
+# Ticks as they are: a gap of years is refused before playing, one of a
+# virtual hour is cut at the target's two minutes, past the automatic
+# power-off of the instrument switched on before it.
+write('movie', 'tick_past_the_limit', movie([(0, 2), (12, 0x7FFFFFFF)]))
+write('movie', 'hour_long_gap', movie([(0, 2), (12, 40), (14, 72000), (12, 72010)]))
 
 # ---- movie_text: movie files for --print-movie ----
 

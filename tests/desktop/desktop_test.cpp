@@ -953,6 +953,18 @@ private Q_SLOTS:
         QCOMPARE(differing, 0);
     }
 
+    void recordingThatCannotStartSaysSo() {
+        QVERIFY(QDir().mkdir("ZOLMARmv.dat"));   // a folder of the movie's name cannot be deleted
+        Desktop.record->trigger();
+        QCOMPARE(Boxes.size(), size_t{2});
+        QCOMPARE(Boxes[0].text, QString("Delete existing movie?"));
+        QCOMPARE(Boxes[1].title, QString("Warning"));
+        QVERIFY2(Boxes[1].text.startsWith("Cannot delete the movie file: "), qPrintable(Boxes[1].text));
+        QCOMPARE(MovieState, int32_t{MovieIdle});
+        QVERIFY(!Desktop.record->isChecked());
+        QVERIFY(QDir().rmdir("ZOLMARmv.dat"));
+    }
+
     void closingOrExitEndsTheProgram() {
         Desktop.exit->trigger();
         QCOMPARE(ExitCalls, 1);
