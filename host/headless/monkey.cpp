@@ -7,6 +7,7 @@
 #include "movie.h"
 #include "../../firmware/display/languages.h"
 #include "../../firmware/params/params.h"
+#include "../../fuzz/memory_invariants.h"
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -95,10 +96,14 @@ std::string CheckKeyWait() {
     return "";
 }
 
-// Where the stored setups and results will be checked: the result
-// directory back to back from 0x10000 within the store, and the setup count
-// within 0..20. Nothing to check until that memory exists.
-std::string CheckMemory() { return ""; }
+// The stored results back to back from the result area's start within the
+// store, each filled by whole chunks (an Unsaved one may be mid-write, see
+// ResultDirectoryProblem), and the setup count within 0..20.
+std::string CheckMemory() {
+    if (SetupCount < 0 || SetupCount > SetupSlotCount) return "setup count " + std::to_string(SetupCount) + " outside 0..20";
+    std::string problem = ResultDirectoryProblem(false);
+    return problem.empty() ? "" : "result directory: " + problem;
+}
 
 // ---- events ----
 

@@ -5,6 +5,7 @@
 #include "host.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/lcd_backend.h"
+#include "../../firmware/memory/memory_state.h"
 #include "../../firmware/params/params.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -24,10 +25,14 @@ std::string BrokenBy(const std::function<void()>& breakIt) {
         // Put back afterwards, so that the run ends as usual.
         const KeyEventQueueRing queue = KeyEventQueue;
         const auto store = ParamStore;
+        const auto directory = ResultDirectory;
+        const int32_t setups = SetupCount;
         breakIt();
         problem = MonkeyCheckInvariants();
         KeyEventQueue = queue;
         ParamStore = store;
+        ResultDirectory = directory;
+        SetupCount = setups;
         LcdRefusedCount = 0;
     };
     HeadlessRun(config);
@@ -55,6 +60,9 @@ TEST(MonkeyInvariants, EachBreakIsNamed) {
              r.lower = 5;
              r.upper = 1;   // no value can be within: validation cannot repair it
          }, "parameter"},
+        {"setups", [] { SetupCount = SetupSlotCount + 1; }, "setup count"},
+        {"directory", [] { ResultDirectory[0] = {ResultSaved, ResultAreaStart + 4, ResultAreaStart + 8}; },
+         "result directory"},
     };
     for (const Case& c : cases) {
         std::string problem = BrokenBy(c.breakIt);
