@@ -163,6 +163,10 @@ std::string RunAndCheckPowerPress(HeadlessConfig config) {
         }
     };
     HeadlessRun(config);
+    // The texts of the last screen would live on into the next input; freed
+    // here, every input frees what it allocates, and libFuzzer's leak check
+    // (run whenever the counts differ) is left for inputs that really leak.
+    ScreenTextClear();
 
     auto report = [&](const char* problem) {
         std::string r = problem;
