@@ -35,11 +35,11 @@ void PutKeyEvent(uint32_t code);
 void PumpHostEvents();
 
 // Tools watching a run (the monkey): every code put, as the movie recorder
-// sees it; and whether the pump running now was called to look for a key
-// (GetKeyEvent on an empty queue, KeyEventPending), not by GetTicks or
-// DelayMs.
+// sees it; and a count of the firmware's looks for a key (GetKeyEvent, and
+// each of its waits on an empty queue, KeyEventPending), which GetTicks and
+// DelayMs do not move.
 extern void (*PutKeyEventTap)(uint32_t code);
-extern bool WaitingForKey;
+extern uint64_t KeyLookCount;
 
 // The run loop of the instrument: power on with POWER, power off, restart.
 // Never returns; a back-end ends it from inside the pump.

@@ -17,7 +17,7 @@ bool DelayElapsed = false;
 uint64_t HostEventCount = 0;
 void (*RunLoopPowerOn)() = FirmwarePowerOn;
 void (*PutKeyEventTap)(uint32_t code) = nullptr;
-bool WaitingForKey = false;
+uint64_t KeyLookCount = 0;
 // Between the run loop's call of the power-on entry and its return.
 static bool FirmwareInside = false;
 
@@ -30,7 +30,7 @@ void HostResetForNewRun() {
     RtcSeconds = 0;
     DelayElapsed = false;
     FirmwareInside = false;
-    WaitingForKey = false;
+    KeyLookCount = 0;
     LcdResetForNewRun();
     MovieResetForNewRun();
     MemoryImageResetForNewRun();
@@ -117,16 +117,17 @@ void OnDelayElapsed() {
 // ---- host operations of the first seam ----
 
 uint32_t GetKeyEvent() {
+    ++KeyLookCount;
     while (KeyEventQueue.head == KeyEventQueue.tail) {
-        WaitingForKey = true;
         PumpHostEvents();
-        WaitingForKey = false;
+        ++KeyLookCount;
     }
     KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
     return KeyEventQueue.slots[KeyEventQueue.tail];
 }
 
 bool KeyEventPending() {
+    ++KeyLookCount;
     // A key already queued needs no wait for the next host event: the
     // firmware reads it at once. Waiting here cost every key of a fast typist
     // a tick and let them pile up. The repaint is still asked for; it is
@@ -136,9 +137,7 @@ bool KeyEventPending() {
         RepaintPending = false;
         return true;
     }
-    WaitingForKey = true;
     PumpHostEvents();
-    WaitingForKey = false;
     return KeyEventQueue.head != KeyEventQueue.tail;
 }
 

@@ -33,6 +33,7 @@ uint64_t Pumps = 0;
 uint64_t Repaints = 0;
 std::string LastWarning;
 uint64_t LastKeyWaitMs = 0;
+uint64_t SeenKeyLooks = 0;
 
 // A key held by a "hold" step.
 bool Holding = false;
@@ -112,11 +113,14 @@ void RunHold() {
 
 void PlatformWaitAndDispatch() {
     ++Pumps;
+    if (KeyLookCount != SeenKeyLooks) {   // the firmware looked for a key since the last pump
+        SeenKeyLooks = KeyLookCount;
+        LastKeyWaitMs = NowMs;
+    }
     uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt, EndAt});
     if (ScriptActive() && !Holding && StepIndex < Config->script.size()) t = std::min(t, std::max(StepAt, NowMs));
     if (Holding) t = std::min(t, std::min(HoldNextAt, HoldEndAt));
     NowMs = std::max(NowMs, t);
-    if (WaitingForKey) LastKeyWaitMs = NowMs;
     if (NowMs >= EndAt) throw HeadlessStop{};
     if (NextSecondAt <= NowMs) {
         NextSecondAt += 1000;
@@ -175,6 +179,7 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
     Repaints = 0;
     LastWarning.clear();
     LastKeyWaitMs = 0;
+    SeenKeyLooks = 0;
     TickCount = config.startTickCount;
     Config = nullptr;
     BeginScript(0);
@@ -219,7 +224,7 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
 }
 
 uint64_t HeadlessNowMs() { return NowMs; }
-uint64_t HeadlessLastKeyWaitMs() { return LastKeyWaitMs; }
+uint64_t HeadlessLastKeyWaitMs() { return KeyLookCount != SeenKeyLooks ? NowMs : LastKeyWaitMs; }
 uint64_t HeadlessPumpCount() { return Pumps; }
 uint64_t HeadlessRepaintCount() { return Repaints; }
 const std::string& HeadlessLastWarning() { return LastWarning; }

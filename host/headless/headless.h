@@ -54,7 +54,7 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
 // Virtual milliseconds since the last reset.
 uint64_t HeadlessNowMs();
 // The virtual time at which the firmware last looked for a key (see
-// WaitingForKey in host.h; 0 before it ever did).
+// KeyLookCount in host.h; 0 before it ever did).
 uint64_t HeadlessLastKeyWaitMs();
 
 // Counts of platform work, for tests and benchmarks.
