@@ -141,9 +141,12 @@ bool KeyEventPending() {
     return KeyEventQueue.head != KeyEventQueue.tail;
 }
 
+// POWER pressed while the firmware was busy before asking (loading the
+// factory defaults) wins: the instrument switches off instead of restarting.
 void RequestRestart() {
+    const bool powerPressed = RunState == RunStopping;
     PutKeyEvent(0);
-    RunState = RunRestarting;
+    RunState = powerPressed ? RunStopping : RunRestarting;
 }
 
 uint32_t DelayMs(uint32_t ms) {

@@ -118,6 +118,25 @@ void CountingPowerOn() {
     }
 }
 
+// Busy for a second after its first key (loading the factory defaults),
+// then asks for a restart.
+void BusyThenRestartingPowerOn() {
+    ++PowerOns;
+    if (PowerOns == 1) {
+        GetKeyEvent();
+        DelayMs(1000);
+        RequestRestart();
+    }
+    while (GetKeyEvent() != 0) {
+    }
+}
+
+TEST_F(QueueTest, PowerPressedBeforeARestartRequestSwitchesOff) {
+    RunLoopWith(BusyThenRestartingPowerOn, "POWER wait:500 ENTER POWER wait:3000");
+    EXPECT_EQ(PowerOns, 1);
+    EXPECT_EQ(RunState, RunOff);
+}
+
 TEST_F(QueueTest, PowerSoonAfterASwitchOffPowersOnAgain) {
     RunLoopWith(CountingPowerOn, "POWER wait:1000 POWER wait:200 POWER wait:1000");
     EXPECT_EQ(PowerOns, 2);
