@@ -144,7 +144,7 @@ bool KeyEventPending() {
 // POWER pressed while the firmware was busy before asking (loading the
 // factory defaults) wins: the instrument switches off instead of restarting.
 void RequestRestart() {
-    const bool powerPressed = RunState == RunStopping;
+    const bool powerPressed = RunState == RunStopping && FirmwareInside;
     PutKeyEvent(0);
     RunState = powerPressed ? RunStopping : RunRestarting;
 }
