@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
-jobs=$(nproc)
+jobs="${ZOLMAR_JOBS:-$(nproc)}"
 # Every fuzz/NAME_fuzz.cpp is a target, with its seeds in fuzz/seeds/NAME.
 targets=()
 for f in fuzz/*_fuzz.cpp; do

@@ -9,7 +9,7 @@ seeds=${1:-200}
 events=${2:-50000}
 jobs=${JOBS:-$(( ($(nproc) + 1) / 2 ))}
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target zolmar-headless >/dev/null
+cmake --build build -j"${ZOLMAR_JOBS:-$(nproc)}" --target zolmar-headless >/dev/null
 mkdir -p build/soak
 : >build/soak/failures.txt
 start=$(date +%s)
