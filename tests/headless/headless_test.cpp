@@ -4,6 +4,7 @@
 #include "keys.h"
 #include "../../firmware/display/screen_text.h"
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -269,6 +270,7 @@ TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
         {{"--monkey", "7"}, "SEED:COUNT"},
         {{"--monkey", "7:0"}, "SEED:COUNT"},
         {{"--monkey", "7:5", "--png", png}, "--monkey makes its own keys"},
+        {{"--monkey", "7:5", "--gif", dir + "/never_written.gif"}, "--monkey makes its own keys"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTool(c.args);
@@ -285,7 +287,8 @@ TEST(HeadlessTool, HelpDocumentsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"--keys", "--movie", "--locale", "--clock", "--settle", "--png", "--screen-text",
                              "--snap-dir", "wait:MS", "hold:KEY:MS", "snap", "press:KEY:MS", "long:KEY", "--gif",
-                             "--scale", "--write-movie", "--print-movie"})
+                             "--scale", "--write-movie", "--print-movie", "--memory", "--tick-count", "--monkey",
+                             "--monkey-movie"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -320,18 +323,37 @@ TEST(HeadlessTool, OutputsThatCannotBeWrittenWholeLeaveTheOldFiles) {
     std::string dir = ::testing::TempDir() + "/full_" + std::to_string(getpid());
     mkdir(dir.c_str(), 0755);
     std::string png = dir + "/old.png";
-    const std::vector<std::string> menu = {"--keys", "POWER wait:1500", "--clock", "2026-01-01 00:00:00"};
-    std::vector<std::string> args = menu;
-    args.insert(args.end(), {"--png", png});
-    ASSERT_EQ(RunTool(args).status, 0);
-    const std::string good = Slurp(png);
-    ASSERT_GT(good.size(), 2000u);
+    // Each output once written whole, then again on a disk that is full
+    // after 1024 bytes.
+    const struct {
+        const char* option;
+        std::string path;
+        const char* keys;
+    } outputs[] = {
+        {"--png", png, "POWER wait:1500"},
+        {"--gif", dir + "/old.gif", "POWER wait:1500"},
+        {"--write-movie", dir + "/old.dat", "POWER wait:1500 hold:RIGHT:30000"},
+    };
+    for (const auto& o : outputs) {
+        const std::vector<std::string> args = {"--keys", o.keys, "--clock", "2026-01-01 00:00:00", o.option, o.path};
+        ASSERT_EQ(RunTool(args).status, 0) << o.option;
+        const std::string good = Slurp(o.path);
+        ASSERT_GT(good.size(), 1024u) << o.option;
 
-    RunResult r = RunTool(args, 1024);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(png), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Slurp(png), good);
+        RunResult r = RunTool(args, 1024);
+        EXPECT_EQ(r.status, 2) << o.option;
+        EXPECT_NE(r.err.find(o.path), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(Slurp(o.path), good) << o.option;
+    }
+    // No temporary file is left beside them.
+    size_t entries = 0;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++entries;
+        closedir(d);
+    }
+    EXPECT_EQ(entries, std::size(outputs));
 
     // A snap that fails ends the run there, and the snap before it stays.
     std::string snaps = dir + "/snaps";
