@@ -9,7 +9,7 @@ namespace {
 
 using Velocity = TdrTest;
 
-constexpr ParamId HalfVelocity = 72, HalfVelocityLoaded = 121, Vop = 117;
+constexpr ParamId HalfVelocity = 72, Vop = 117;
 constexpr ParamId CableType = 127, CableDiameter = 147;
 
 void SetCableIdentity(const char* type, uint32_t diameter) {
