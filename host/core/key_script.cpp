@@ -98,6 +98,58 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
     return true;
 }
 
+void RunDueScriptSteps(ScriptRunner& run, const std::vector<ScriptStep>& steps, uint64_t now, bool (*moviePlaying)(),
+                       void (*snap)(uint32_t number, uint64_t ms)) {
+    while (!moviePlaying() && !run.holding && run.index < steps.size() && run.stepAt <= now) {
+        const ScriptStep& s = steps[run.index++];
+        switch (s.kind) {
+        case ScriptStep::Kind::Press:
+            if (!moviePlaying()) KeyButtonEvent(s.key, 1);
+            run.stepAt = now + ScriptStepMs(s);
+            break;
+        case ScriptStep::Kind::Tap:
+            if (!moviePlaying()) KeyButtonEvent(s.key, 1);
+            break;
+        case ScriptStep::Kind::Long:
+            KeyButtonEvent(s.key, LongPressCount);
+            run.stepAt = now + ScriptStepMs(s);
+            break;
+        case ScriptStep::Kind::Wait:
+            run.stepAt = now + s.ms;
+            break;
+        case ScriptStep::Kind::Hold:
+            run.holding = true;
+            run.holdKey = s.key;
+            run.holdCount = 1;
+            KeyButtonEvent(s.key, 1);
+            run.holdNextAt = now + HoldFirstRepeatMs;
+            run.holdEndAt = now + s.ms;
+            run.stepAt = run.holdEndAt;
+            break;
+        case ScriptStep::Kind::Snap:
+            snap(++run.snapNumber, now);
+            break;
+        }
+    }
+}
+
+void RunScriptHold(ScriptRunner& run, uint64_t now) {
+    // 500 ms to the first repeat, then every 100 ms; the count saturates at
+    // 255 but the message carries count + 1.
+    while (run.holding && run.holdNextAt <= now && run.holdNextAt <= run.holdEndAt) {
+        KeyButtonEvent(run.holdKey, run.holdCount + 1);
+        if (run.holdCount < 255) ++run.holdCount;
+        run.holdNextAt += HoldRepeatMs;
+    }
+    if (run.holding && now >= run.holdEndAt) run.holding = false;
+}
+
+uint64_t ScriptNextDue(const ScriptRunner& run, const std::vector<ScriptStep>& steps, uint64_t now, bool moviePlaying) {
+    if (run.holding) return std::min(run.holdNextAt, run.holdEndAt);
+    if (!moviePlaying && run.index < steps.size()) return std::max(run.stepAt, now);
+    return ScriptNever;
+}
+
 bool ParseClock(std::string_view text, PcLocalTime& clock) {
     // YYYY-MM-DD hh:mm:ss
     if (text.size() != 19) return false;

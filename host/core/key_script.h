@@ -2,6 +2,7 @@
 // them: one parser for both hosts.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,35 @@ constexpr uint32_t ScriptStepMs(const ScriptStep& step) {
     case ScriptStep::Kind::Snap: return 0;
     }
     return 0;
+}
+
+// A key script as it runs; a new run starts from `= {}`.
+constexpr uint64_t ScriptNever = std::numeric_limits<uint64_t>::max();
+struct ScriptRunner {
+    size_t index = 0;      // the next step
+    uint64_t stepAt = 0;   // when it is due
+    uint32_t snapNumber = 0;
+    // The key a "hold" step keeps down; no step runs until it is let go.
+    bool holding = false;
+    uint32_t holdKey = 0;
+    uint32_t holdCount = 0;
+    uint64_t holdNextAt = ScriptNever;
+    uint64_t holdEndAt = ScriptNever;
+};
+
+// Runs every step due at `now`; a step that takes time schedules the next.
+// While a movie plays the script waits: the movie alone drives the
+// instrument. A snap step passes its number and time to `snap`.
+void RunDueScriptSteps(ScriptRunner& run, const std::vector<ScriptStep>& steps, uint64_t now, bool (*moviePlaying)(),
+                       void (*snap)(uint32_t number, uint64_t ms));
+// The held key's repeats due at `now`, as the key button's timer sends
+// them; the hold ends at its end time.
+void RunScriptHold(ScriptRunner& run, uint64_t now);
+// When the script next needs to run (ScriptNever: it waits for nothing).
+uint64_t ScriptNextDue(const ScriptRunner& run, const std::vector<ScriptStep>& steps, uint64_t now, bool moviePlaying);
+// Every step has run and no key is held.
+inline bool ScriptRunOver(const ScriptRunner& run, const std::vector<ScriptStep>& steps) {
+    return run.index >= steps.size() && !run.holding;
 }
 
 // Parses a key script (whitespace-separated tokens) and appends its steps.

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
 struct HeadlessStop {};   // unwinds the firmware when the run is over
 
-constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t Never = ScriptNever;
 
 const HeadlessConfig* Config = nullptr;
 PcLocalTime ConfigClock{2026, 1, 1, 12, 0, 0};
@@ -25,86 +24,38 @@ uint64_t NowMs = 0;
 uint64_t NextTickAt = 50;
 uint64_t NextSecondAt = 1000;
 uint64_t DelayDueAt = Never;
-size_t StepIndex = 0;
-uint64_t StepAt = 0;
+ScriptRunner ScriptRun;
 uint64_t EndAt = Never;
-uint32_t SnapNumber = 0;
 uint64_t Pumps = 0;
 uint64_t Repaints = 0;
 std::string LastWarning;
 uint64_t LastKeyWaitMs = 0;
 uint64_t SeenKeyLooks = 0;
 
-// A key held by a "hold" step.
-bool Holding = false;
-uint32_t HoldKey = 0;
-uint32_t HoldCount = 0;
-uint64_t HoldNextAt = Never;
-uint64_t HoldEndAt = Never;
-
-bool ScriptActive() { return Config && MovieState != MoviePlaying; }
+const std::vector<ScriptStep> NoSteps;
+const std::vector<ScriptStep>& Steps() { return Config ? Config->script : NoSteps; }
+bool MoviePlayingNow() { return MovieState == MoviePlaying; }
 
 void BeginScript(uint64_t at) {
-    StepIndex = 0;
-    StepAt = at;
+    ScriptRun = {};
+    ScriptRun.stepAt = at;
     EndAt = Never;
-    Holding = false;
-    SnapNumber = 0;
 }
 
 // The end is due once the script is over; a movie played once (--movie)
 // holds the script back, so while it plays the end cannot be counted yet.
 void FinishScriptIfDone() {
     bool heldByMovie = MovieState == MoviePlaying && !MovieLoops;
-    if (Config && !heldByMovie && StepIndex >= Config->script.size() && !Holding && EndAt == Never) EndAt = StepAt + Config->settleMs;
+    if (Config && !heldByMovie && ScriptRunOver(ScriptRun, Config->script) && EndAt == Never)
+        EndAt = ScriptRun.stepAt + Config->settleMs;
 }
 
 // Runs every script step due now; a step that takes time schedules the next.
 void RunDueSteps() {
-    while (ScriptActive() && !Holding && StepIndex < Config->script.size() && StepAt <= NowMs) {
-        const ScriptStep& s = Config->script[StepIndex++];
-        switch (s.kind) {
-        case ScriptStep::Kind::Press:
-            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + ScriptStepMs(s);
-            break;
-        case ScriptStep::Kind::Tap:
-            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            break;
-        case ScriptStep::Kind::Long:
-            KeyButtonEvent(s.key, LongPressCount);
-            StepAt = NowMs + ScriptStepMs(s);
-            break;
-        case ScriptStep::Kind::Wait:
-            StepAt = NowMs + s.ms;
-            break;
-        case ScriptStep::Kind::Hold:
-            Holding = true;
-            HoldKey = s.key;
-            HoldCount = 1;
-            KeyButtonEvent(s.key, 1);
-            HoldNextAt = NowMs + HoldFirstRepeatMs;
-            HoldEndAt = NowMs + s.ms;
-            StepAt = HoldEndAt;
-            break;
-        case ScriptStep::Kind::Snap:
-            ++SnapNumber;
-            if (Config->onSnap) Config->onSnap(SnapNumber);
-            break;
-        }
-    }
+    RunDueScriptSteps(ScriptRun, Steps(), NowMs, MoviePlayingNow, [](uint32_t number, uint64_t) {
+        if (Config->onSnap) Config->onSnap(number);
+    });
     FinishScriptIfDone();
-}
-
-void RunHold() {
-    // The button timer: 500 ms to the first repeat, then every 100 ms; the
-    // count saturates at 255 but the message carries count + 1.
-    while (Holding && HoldNextAt <= NowMs && HoldNextAt <= HoldEndAt) {
-        KeyButtonEvent(HoldKey, HoldCount + 1);
-        if (HoldCount < 255) ++HoldCount;
-        HoldNextAt += HoldRepeatMs;
-    }
-    if (Holding && NowMs >= HoldEndAt) Holding = false;
 }
 
 }  // namespace
@@ -118,8 +69,7 @@ void PlatformWaitAndDispatch() {
         LastKeyWaitMs = NowMs;
     }
     uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt, EndAt});
-    if (ScriptActive() && !Holding && StepIndex < Config->script.size()) t = std::min(t, std::max(StepAt, NowMs));
-    if (Holding) t = std::min(t, std::min(HoldNextAt, HoldEndAt));
+    t = std::min(t, ScriptNextDue(ScriptRun, Steps(), NowMs, MoviePlayingNow()));
     NowMs = std::max(NowMs, t);
     if (NowMs >= EndAt) throw HeadlessStop{};
     if (NextSecondAt <= NowMs) {
@@ -134,13 +84,13 @@ void PlatformWaitAndDispatch() {
             MovieState = MovieIdle;
             PlatformMovieStateChanged();
         }
-        if (wasPlaying && MovieState != MoviePlaying) StepAt = NowMs;   // the script follows the movie
+        if (wasPlaying && MovieState != MoviePlaying) ScriptRun.stepAt = NowMs;   // the script follows the movie
     }
     if (DelayDueAt <= NowMs) {
         DelayDueAt = Never;
         OnDelayElapsed();
     }
-    if (Holding) RunHold();
+    RunScriptHold(ScriptRun, NowMs);
     RunDueSteps();
 }
 

@@ -26,7 +26,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,7 +99,7 @@ enum InputKind : int32_t {
 constexpr std::array<int32_t, 7> InputKindsForPage = {InputButtonDown, InputButtonUp, InputPcKey, InputMovieLoaded,
                                                         InputMovieStop, InputReleaseAll, InputSnapAt};
 
-constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t Never = ScriptNever;
 // Behind by more than this (a sleeping computer, a tab the browser froze),
 // the missed time is dropped instead of caught up, as a desktop timer would
 // skip it.
@@ -117,15 +116,8 @@ uint64_t DelayDueAt = Never;
 
 // The key script of the URL, run as the headless host runs one.
 std::vector<ScriptStep> Script;
-size_t StepIndex = 0;
-uint64_t StepAt = 0;
+ScriptRunner ScriptRun;
 bool ScriptFinished = false;
-uint32_t SnapNumber = 0;
-bool ScriptHolding = false;
-uint32_t ScriptHoldKey = 0;
-uint32_t ScriptHoldCount = 0;
-uint64_t ScriptHoldNextAt = Never;
-uint64_t ScriptHoldEndAt = Never;
 std::vector<uint64_t> SnapsAt;   // asked for by the page, in virtual ms
 
 // A movie given before the script ended starts when it ends.
@@ -187,7 +179,7 @@ void KeyEvent(uint32_t index, uint32_t count) {
     KeyButtonEvent(index, count);
 }
 
-bool ScriptActive() { return !ScriptFinished && MovieState != MoviePlaying; }
+bool MoviePlayingNow() { return MovieState == MoviePlaying; }
 
 void StartMovie() {
     MovieFilePath = "/ZOLMARmv.dat";
@@ -197,9 +189,9 @@ void StartMovie() {
 }
 
 void FinishScriptIfDone() {
-    if (ScriptFinished || StepIndex < Script.size() || ScriptHolding) return;
+    if (ScriptFinished || !ScriptRunOver(ScriptRun, Script)) return;
     ScriptFinished = true;
-    WebScriptDone(static_cast<double>(StepAt));
+    WebScriptDone(static_cast<double>(ScriptRun.stepAt));
     if (MovieWaiting) {
         MovieWaiting = false;
         StartMovie();
@@ -207,47 +199,9 @@ void FinishScriptIfDone() {
 }
 
 void RunDueSteps() {
-    while (ScriptActive() && !ScriptHolding && StepIndex < Script.size() && StepAt <= NowMs) {
-        const ScriptStep& s = Script[StepIndex++];
-        switch (s.kind) {
-        case ScriptStep::Kind::Press:
-            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            StepAt = NowMs + ScriptStepMs(s);
-            break;
-        case ScriptStep::Kind::Tap:
-            if (MovieState != MoviePlaying) KeyButtonEvent(s.key, 1);
-            break;
-        case ScriptStep::Kind::Long:
-            KeyButtonEvent(s.key, LongPressCount);
-            StepAt = NowMs + ScriptStepMs(s);
-            break;
-        case ScriptStep::Kind::Wait:
-            StepAt = NowMs + s.ms;
-            break;
-        case ScriptStep::Kind::Hold:
-            ScriptHolding = true;
-            ScriptHoldKey = s.key;
-            ScriptHoldCount = 1;
-            KeyButtonEvent(s.key, 1);
-            ScriptHoldNextAt = NowMs + HoldFirstRepeatMs;
-            ScriptHoldEndAt = NowMs + s.ms;
-            StepAt = ScriptHoldEndAt;
-            break;
-        case ScriptStep::Kind::Snap:
-            WebSnap(++SnapNumber, static_cast<double>(NowMs));
-            break;
-        }
-    }
+    RunDueScriptSteps(ScriptRun, Script, NowMs, MoviePlayingNow,
+                      [](uint32_t number, uint64_t ms) { WebSnap(number, static_cast<double>(ms)); });
     FinishScriptIfDone();
-}
-
-void RunScriptHold() {
-    while (ScriptHolding && ScriptHoldNextAt <= NowMs && ScriptHoldNextAt <= ScriptHoldEndAt) {
-        KeyButtonEvent(ScriptHoldKey, ScriptHoldCount + 1);
-        if (ScriptHoldCount < 255) ++ScriptHoldCount;
-        ScriptHoldNextAt += HoldRepeatMs;
-    }
-    if (ScriptHolding && NowMs >= ScriptHoldEndAt) ScriptHolding = false;
 }
 
 void RunHeldButtons() {
@@ -275,8 +229,7 @@ void RunDueSnaps() {
 
 uint64_t NextDue() {
     uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt});
-    if (ScriptActive() && !ScriptHolding && StepIndex < Script.size()) t = std::min(t, std::max(StepAt, NowMs));
-    if (ScriptHolding) t = std::min({t, ScriptHoldNextAt, ScriptHoldEndAt});
+    t = std::min(t, ScriptNextDue(ScriptRun, Script, NowMs, MoviePlayingNow()));
     for (const HeldButton& b : Held)
         if (b.down) t = std::min(t, b.nextAt);
     for (uint64_t s : SnapsAt) t = std::min(t, std::max(s, NowMs));
@@ -313,7 +266,7 @@ void RunDue() {
         DelayDueAt = Never;
         OnDelayElapsed();
     }
-    if (ScriptHolding) RunScriptHold();
+    RunScriptHold(ScriptRun, NowMs);
     RunHeldButtons();
     RunDueSteps();
     RunDueSnaps();
