@@ -14,13 +14,21 @@ uint32_t MovieTick = 0;
 std::string MovieFilePath = "ZOLMARmv.dat";
 bool MovieLoops = true;
 
-static int64_t PlayerPosition = 0;   // byte offset of the next record; 0 = at the start
-static uint32_t PlayerCode = 0;      // read in advance
-static uint32_t PlayerDueTick = 0;
-// The end of the file was reached on the tick that delivered the last key.
-// Switching off on that same tick would reset the queue before the firmware
-// read the key, so the movie starts over one tick later.
-static bool PlayerRestartPending = false;
+static struct {
+    int64_t position = 0;   // byte offset of the next record; 0 = at the start
+    uint32_t code = 0;      // read in advance
+    uint32_t dueTick = 0;
+    // The end of the file was reached on the tick that delivered the last key.
+    // Switching off on that same tick would reset the queue before the
+    // firmware read the key, so the movie starts over one tick later.
+    bool restartPending = false;
+} Player;
+
+// Back to the first record, the movie's clock at 0.
+static void RewindPlayer() {
+    Player = {};
+    MovieTick = 0;
+}
 
 static const char* const MovieWarningTitle = "Warning";
 static const char* const MovieDeleteQuestion = "Delete existing movie?";
@@ -32,12 +40,8 @@ static const char* const MovieRecordingStoppedText = "Recording stopped: cannot 
 
 void MovieResetForNewRun() {
     MovieState = MovieIdle;
-    MovieTick = 0;
     MovieLoops = true;
-    PlayerPosition = 0;
-    PlayerCode = 0;
-    PlayerDueTick = 0;
-    PlayerRestartPending = false;
+    RewindPlayer();
 }
 
 // ---- the file ----
@@ -130,37 +134,34 @@ void MovieRecordHook(uint32_t code) {
 
 void MoviePlayerStep() {
     MovieTick += 1;
-    if (MovieState != MoviePlaying || MovieTick < PlayerDueTick) return;
-    if (PlayerRestartPending) {
-        PlayerRestartPending = false;
-        PlayerPosition = 0;
-        MovieTick = 0;
-        PlayerDueTick = 0;
+    if (MovieState != MoviePlaying || MovieTick < Player.dueTick) return;
+    if (Player.restartPending) {
+        RewindPlayer();
         if (RunState == RunRunning) PutKeyEvent(0);
         return;
     }
-    if (PlayerPosition != 0) {
-        PutKeyEvent(PlayerCode);
-        PlatformMovieKeyPlayed(PlayerCode);
+    if (Player.position != 0) {
+        PutKeyEvent(Player.code);
+        PlatformMovieKeyPlayed(Player.code);
     }
     const char* why = nullptr;
     int fd = OpenMovie(O_RDONLY, &why);
     if (fd < 0) return;   // tried again on the next tick
     unsigned char rec[MovieRecordSize] = {0, 0, 0, 0, 0};
-    ssize_t got = ::pread(fd, rec, sizeof rec, PlayerPosition);
+    ssize_t got = ::pread(fd, rec, sizeof rec, Player.position);
     ::close(fd);
     if (got < 0) return;
     if (got > 0) {
         // A short last record reads its missing tick bytes as 0.
-        PlayerCode = rec[0];
-        PlayerDueTick = rec[1] | (rec[2] << 8) | (rec[3] << 16) | (static_cast<uint32_t>(rec[4]) << 24);
-        PlayerPosition += got;
+        Player.code = rec[0];
+        Player.dueTick = rec[1] | (rec[2] << 8) | (rec[3] << 16) | (static_cast<uint32_t>(rec[4]) << 24);
+        Player.position += got;
     } else if (!MovieLoops) {
         MovieState = MovieIdle;
-        PlayerPosition = 0;
+        RewindPlayer();
         PlatformMovieStateChanged();
-    } else if (PlayerPosition != 0) {
-        PlayerRestartPending = true;
+    } else if (Player.position != 0) {
+        Player.restartPending = true;
     }
 }
 
@@ -232,10 +233,7 @@ bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 
 void MovieStartPlayback() {
     MovieState = MoviePlaying;
-    MovieTick = 0;
-    PlayerPosition = 0;
-    PlayerDueTick = 0;
-    PlayerRestartPending = false;
+    RewindPlayer();
     PlatformMovieStateChanged();
 }
 
@@ -289,10 +287,7 @@ void MoviePlayCommand() {
     }
     if (RunState == RunRunning) PutKeyEvent(0);
     MovieState = (MovieState == MovieIdle) ? MoviePlaying : MovieIdle;
-    MovieTick = 0;
-    PlayerPosition = 0;
-    PlayerDueTick = 0;
-    PlayerRestartPending = false;
+    RewindPlayer();
     PlatformMovieStateChanged();
 }
 
