@@ -20,39 +20,42 @@ const HeadlessConfig* Config = nullptr;
 PcLocalTime ConfigClock{2026, 1, 1, 12, 0, 0};
 uint32_t ConfigLanguage = 0;
 
-uint64_t NowMs = 0;
-uint64_t NextTickAt = 50;
-uint64_t NextSecondAt = 1000;
-uint64_t DelayDueAt = Never;
-ScriptRunner ScriptRun;
-uint64_t EndAt = Never;
-uint64_t Pumps = 0;
-uint64_t Repaints = 0;
-std::string LastWarning;
-uint64_t LastKeyWaitMs = 0;
-uint64_t SeenKeyLooks = 0;
+// The virtual clock and what is due on it; a new run starts from `= {}`.
+struct HeadlessState {
+    uint64_t nowMs = 0;
+    uint64_t nextTickAt = 50;
+    uint64_t nextSecondAt = 1000;
+    uint64_t delayDueAt = Never;
+    ScriptRunner scriptRun;
+    uint64_t endAt = Never;
+    uint64_t pumps = 0;
+    uint64_t repaints = 0;
+    std::string lastWarning;
+    uint64_t lastKeyWaitMs = 0;
+    uint64_t seenKeyLooks = 0;
+} Host;
 
 const std::vector<ScriptStep> NoSteps;
 const std::vector<ScriptStep>& Steps() { return Config ? Config->script : NoSteps; }
 bool MoviePlayingNow() { return MovieState == MoviePlaying; }
 
 void BeginScript(uint64_t at) {
-    ScriptRun = {};
-    ScriptRun.stepAt = at;
-    EndAt = Never;
+    Host.scriptRun = {};
+    Host.scriptRun.stepAt = at;
+    Host.endAt = Never;
 }
 
 // The end is due once the script is over; a movie played once (--movie)
 // holds the script back, so while it plays the end cannot be counted yet.
 void FinishScriptIfDone() {
     bool heldByMovie = MovieState == MoviePlaying && !MovieLoops;
-    if (Config && !heldByMovie && ScriptRunOver(ScriptRun, Config->script) && EndAt == Never)
-        EndAt = ScriptRun.stepAt + Config->settleMs;
+    if (Config && !heldByMovie && ScriptRunOver(Host.scriptRun, Config->script) && Host.endAt == Never)
+        Host.endAt = Host.scriptRun.stepAt + Config->settleMs;
 }
 
 // Runs every script step due now; a step that takes time schedules the next.
 void RunDueSteps() {
-    RunDueScriptSteps(ScriptRun, Steps(), NowMs, MoviePlayingNow, [](uint32_t number, uint64_t) {
+    RunDueScriptSteps(Host.scriptRun, Steps(), Host.nowMs, MoviePlayingNow, [](uint32_t number, uint64_t) {
         if (Config->onSnap) Config->onSnap(number);
     });
     FinishScriptIfDone();
@@ -63,51 +66,51 @@ void RunDueSteps() {
 // ---- the platform part of the pump ----
 
 void PlatformWaitAndDispatch() {
-    ++Pumps;
-    if (KeyLookCount != SeenKeyLooks) {   // the firmware looked for a key since the last pump
-        SeenKeyLooks = KeyLookCount;
-        LastKeyWaitMs = NowMs;
+    ++Host.pumps;
+    if (KeyLookCount != Host.seenKeyLooks) {   // the firmware looked for a key since the last pump
+        Host.seenKeyLooks = KeyLookCount;
+        Host.lastKeyWaitMs = Host.nowMs;
     }
-    uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt, EndAt});
-    t = std::min(t, ScriptNextDue(ScriptRun, Steps(), NowMs, MoviePlayingNow()));
-    NowMs = std::max(NowMs, t);
-    if (NowMs >= EndAt) throw HeadlessStop{};
-    if (NextSecondAt <= NowMs) {
-        NextSecondAt += 1000;
+    uint64_t t = std::min({Host.nextTickAt, Host.nextSecondAt, Host.delayDueAt, Host.endAt});
+    t = std::min(t, ScriptNextDue(Host.scriptRun, Steps(), Host.nowMs, MoviePlayingNow()));
+    Host.nowMs = std::max(Host.nowMs, t);
+    if (Host.nowMs >= Host.endAt) throw HeadlessStop{};
+    if (Host.nextSecondAt <= Host.nowMs) {
+        Host.nextSecondAt += 1000;
         OnSecondTimer();
     }
-    if (NextTickAt <= NowMs) {
+    if (Host.nextTickAt <= Host.nowMs) {
         bool wasPlaying = MovieState == MoviePlaying;
-        NextTickAt += 50;
+        Host.nextTickAt += 50;
         OnTickTimer();
-        if (wasPlaying && MovieState == MoviePlaying && Config && Config->movieMaxMs != 0 && NowMs >= Config->movieMaxMs) {
+        if (wasPlaying && MovieState == MoviePlaying && Config && Config->movieMaxMs != 0 && Host.nowMs >= Config->movieMaxMs) {
             MovieState = MovieIdle;
             PlatformMovieStateChanged();
         }
-        if (wasPlaying && MovieState != MoviePlaying) ScriptRun.stepAt = NowMs;   // the script follows the movie
+        if (wasPlaying && MovieState != MoviePlaying) Host.scriptRun.stepAt = Host.nowMs;   // the script follows the movie
     }
-    if (DelayDueAt <= NowMs) {
-        DelayDueAt = Never;
+    if (Host.delayDueAt <= Host.nowMs) {
+        Host.delayDueAt = Never;
         OnDelayElapsed();
     }
-    RunScriptHold(ScriptRun, NowMs);
+    RunScriptHold(Host.scriptRun, Host.nowMs);
     RunDueSteps();
 }
 
 void PlatformInvalidateLcd() {
-    ++Repaints;
-    if (Config && Config->onRepaint) Config->onRepaint(NowMs);
+    ++Host.repaints;
+    if (Config && Config->onRepaint) Config->onRepaint(Host.nowMs);
 }
 
 bool PlatformStartDelayTimer(uint32_t ms) {
-    DelayDueAt = NowMs + ms;
+    Host.delayDueAt = Host.nowMs + ms;
     return true;
 }
 
-void PlatformStopDelayTimer() { DelayDueAt = Never; }
+void PlatformStopDelayTimer() { Host.delayDueAt = Never; }
 
 bool PlatformConfirm(const char*, const char*) { return Config ? Config->confirmAnswer : true; }
-void PlatformWarn(const char*, const char* text) { LastWarning = text; }
+void PlatformWarn(const char*, const char* text) { Host.lastWarning = text; }
 void PlatformMovieStateChanged() {}
 void PlatformMovieKeyPlayed(uint32_t) {}
 
@@ -121,15 +124,7 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
     FirmwareResetForNewRun();
     ConfigClock = config.clock;
     ConfigLanguage = config.pcLanguage;
-    NowMs = 0;
-    NextTickAt = 50;
-    NextSecondAt = 1000;
-    DelayDueAt = Never;
-    Pumps = 0;
-    Repaints = 0;
-    LastWarning.clear();
-    LastKeyWaitMs = 0;
-    SeenKeyLooks = 0;
+    Host = {};
     TickCount = config.startTickCount;
     Config = nullptr;
     BeginScript(0);
@@ -137,7 +132,7 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
 
 static void StartConfig(const HeadlessConfig& config) {
     Config = &config;
-    BeginScript(NowMs);
+    BeginScript(Host.nowMs);
     if (!config.moviePath.empty()) {
         MovieFilePath = config.moviePath;
         MovieLoops = false;
@@ -173,11 +168,11 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
     return finished;
 }
 
-uint64_t HeadlessNowMs() { return NowMs; }
-uint64_t HeadlessLastKeyWaitMs() { return KeyLookCount != SeenKeyLooks ? NowMs : LastKeyWaitMs; }
-uint64_t HeadlessPumpCount() { return Pumps; }
-uint64_t HeadlessRepaintCount() { return Repaints; }
-const std::string& HeadlessLastWarning() { return LastWarning; }
+uint64_t HeadlessNowMs() { return Host.nowMs; }
+uint64_t HeadlessLastKeyWaitMs() { return KeyLookCount != Host.seenKeyLooks ? Host.nowMs : Host.lastKeyWaitMs; }
+uint64_t HeadlessPumpCount() { return Host.pumps; }
+uint64_t HeadlessRepaintCount() { return Host.repaints; }
+const std::string& HeadlessLastWarning() { return Host.lastWarning; }
 
 // ---- screen text ----
 
