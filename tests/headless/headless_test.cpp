@@ -3,6 +3,7 @@
 #include "host.h"
 #include "keys.h"
 #include "../../firmware/display/screen_text.h"
+#include "run_tool.h"
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -141,48 +142,12 @@ TEST(HeadlessClock, TicksAndSecondsFollowVirtualTime) {
 
 // ---- the command-line tool ----
 
-struct RunResult {
-    int status;
-    std::string out, err;
-};
+using RunResult = ToolResult;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+std::string Slurp(const std::string& path) { return ReadWholeFile(path); }
 
-// fileSizeLimit, when not 0, stands in for a disk that fills up after that
-// many bytes of any one file.
 RunResult RunTool(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
-    static int counter = 0;
-    std::string dir = ::testing::TempDir();
-    std::string outPath = dir + "/run_out_" + std::to_string(getpid()) + "_" + std::to_string(counter);
-    std::string errPath = dir + "/run_err_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
-        if (fileSizeLimit != 0) {
-            std::signal(SIGXFSZ, SIG_IGN);   // a short write then fails as on a full disk
-            rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        std::vector<char*> argv;
-        std::string exe = ZOLMAR_HEADLESS_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return r;
+    return RunHeadlessTool(args, fileSizeLimit);
 }
 
 bool Exists(const std::string& path) {

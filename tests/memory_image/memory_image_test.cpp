@@ -2,6 +2,7 @@
 // refusal of the reader, writes cut off half-way, and the --memory option.
 #include "../menu_tree/scenario.h"
 #include "memory_image.h"
+#include "../headless/run_tool.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/memory/memory.h"
 #include "../../firmware/params/params.h"
@@ -386,33 +387,7 @@ TEST(MemoryImageFile, AWriteCutOffAtAnyStepLeavesTheOldImageAndTheNextWriteClean
 
 // ---- the option of zolmar-headless ----
 
-struct RunResult {
-    int status;
-    std::string err;
-    std::string out;
-};
-
-RunResult RunProgram(std::string exe, const std::vector<std::string>& args) {
-    std::string errPath = ::testing::TempDir() + "/memory_tool_err_" + std::to_string(getpid());
-    std::string outPath = errPath + ".out";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{exe.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Bytes err = Slurp(errPath), out = Slurp(outPath);
-    std::remove(errPath.c_str());
-    std::remove(outPath.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end()),
-            std::string(out.begin(), out.end())};
-}
+using RunResult = ToolResult;
 
 RunResult RunTool(const std::vector<std::string>& args) { return RunProgram(ZOLMAR_HEADLESS_EXE, args); }
 
