@@ -105,19 +105,19 @@ HeadlessConfig SwitchedOnConfig() {
     return config;
 }
 
-std::string RunAndCheckPowerCycle(HeadlessConfig config) {
-    // Two POWER presses, each followed by two looks 3 s apart: one pair must
-    // find the instrument off, the other in the main menu with its clock on.
+namespace {
+
+// Runs the input's script followed by a closing sequence; the closing
+// sequence's snaps fill seen, the input's own snaps still reach the caller.
+template <size_t N>
+std::string RunWithClosingLooks(HeadlessConfig& config, const char* closing, std::array<Seen, N>& seen) {
     uint32_t ownSnaps = 0;
     for (const ScriptStep& s : config.script)
         if (s.kind == ScriptStep::Kind::Snap) ++ownSnaps;
     std::string error;
-    bool parsed = ParseScript("wait:3000 POWER wait:6000 snap wait:3000 snap POWER wait:6000 snap wait:3000 snap",
-                              config.script, error);
-    if (!parsed) return "closing sequence: " + error;
-    std::array<Seen, 4> seen;
+    if (!ParseScript(closing, config.script, error)) return "closing sequence: " + error;
     config.settleMs = 0;
-    config.onSnap = [&, callerSnap = config.onSnap](uint32_t n) {
+    config.onSnap = [&, ownSnaps, callerSnap = config.onSnap](uint32_t n) {
         if (n <= ownSnaps) {
             if (callerSnap) callerSnap(n);
         } else if (n - ownSnaps <= seen.size()) {
@@ -125,6 +125,18 @@ std::string RunAndCheckPowerCycle(HeadlessConfig config) {
         }
     };
     HeadlessRun(config);
+    return "";
+}
+
+}  // namespace
+
+std::string RunAndCheckPowerCycle(HeadlessConfig config) {
+    // Two POWER presses, each followed by two looks 3 s apart: one pair must
+    // find the instrument off, the other in the main menu with its clock on.
+    std::array<Seen, 4> seen;
+    std::string error = RunWithClosingLooks(
+        config, "wait:3000 POWER wait:6000 snap wait:3000 snap POWER wait:6000 snap wait:3000 snap", seen);
+    if (!error.empty()) return error;
 
     auto report = [&](const char* problem) {
         std::string r = problem;
@@ -147,22 +159,9 @@ std::string RunAndCheckPowerCycle(HeadlessConfig config) {
 }
 
 std::string RunAndCheckPowerPress(HeadlessConfig config) {
-    uint32_t ownSnaps = 0;
-    for (const ScriptStep& s : config.script)
-        if (s.kind == ScriptStep::Kind::Snap) ++ownSnaps;
-    std::string error;
-    if (!ParseScript("wait:1000 snap POWER wait:2500 snap wait:2000 snap", config.script, error))
-        return "closing sequence: " + error;
     std::array<Seen, 3> seen;
-    config.settleMs = 0;
-    config.onSnap = [&, callerSnap = config.onSnap](uint32_t n) {
-        if (n <= ownSnaps) {
-            if (callerSnap) callerSnap(n);
-        } else if (n - ownSnaps <= seen.size()) {
-            seen[n - ownSnaps - 1] = Look();
-        }
-    };
-    HeadlessRun(config);
+    std::string error = RunWithClosingLooks(config, "wait:1000 snap POWER wait:2500 snap wait:2000 snap", seen);
+    if (!error.empty()) return error;
     // The texts of the last screen would live on into the next input; freed
     // here, every input frees what it allocates, and libFuzzer's leak check
     // (run whenever the counts differ) is left for inputs that really leak.
