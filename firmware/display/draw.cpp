@@ -6,6 +6,7 @@
 #include "screen_text.h"
 #include "text.h"
 #include "../lcd_backend.h"
+#include <algorithm>
 #include <cstddef>
 
 const uint32_t DefaultPalette[16] = {
@@ -123,10 +124,11 @@ struct ImageRun {
     int32_t y = 0, first = 0, next = 0;
     uint32_t colour = 0;
     void Start(int32_t row) { y = row, first = next = 0; }
-    void Add(int32_t px, uint32_t c) {
+    // n pixels of colour c from px on.
+    void Add(int32_t px, uint32_t c, int32_t n = 1) {
         if (next != first && (px != next || c != colour)) Flush();
         if (next == first) first = px, colour = c;
-        next = px + 1;
+        next = px + n;
     }
     void Flush() {
         int32_t from = first < 0 ? 0 : first, to = next > LcdWidth ? LcdWidth : next;
@@ -166,6 +168,18 @@ void DrawImageBounded(const uint8_t* image, size_t size, int32_t x, int32_t y) {
                 return noteCovered();
             }
             uint8_t value;
+            // A repeated byte whose pixels are all one colour goes out as
+            // one run for as much of it as this row holds: the large plain
+            // areas of a picture cost a call, not a call per pixel.
+            if (count > 0 && image[pos] == (image[pos] & valueMask) * (0xFFu / valueMask)) {
+                const uint32_t n = std::min(count, bytesPerRow - c);
+                run.Add(x + static_cast<int32_t>(c * perByte), palette[image[pos] & valueMask],
+                        static_cast<int32_t>(n * perByte));
+                count -= n;
+                if (count == 0) ++pos;
+                c += n - 1;
+                continue;
+            }
             if (count == 0) {
                 uint8_t b = image[pos];
                 if ((b & h.mask) == h.flag) {
@@ -216,3 +230,5 @@ void InitPalette() {
     for (uint32_t i = 0; i < 16; ++i)
         SetPaletteEntry(i, DefaultPalette[i] & 0xff, (DefaultPalette[i] >> 8) & 0xff, (DefaultPalette[i] >> 16) & 0xff);
 }
+
+void DrawCopyState(StateCopyOp op) { CopyState<ScreenClearedHook>(op); }

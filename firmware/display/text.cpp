@@ -13,6 +13,8 @@
 #include "screen_text.h"
 #include "text_table.h"
 #include "languages.h"
+#include "../lcd_backend.h"
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +58,18 @@ uint32_t DrawGlyph(uint8_t code) {
     if (uint64_t(TextCursorY) + font.height > uint64_t(LcdHeight)) return 0;
     const auto x = int32_t(TextCursorX);
     const auto y = int32_t(TextCursorY);
-    for (int32_t r = 0; r < font.height; ++r)
-        for (int32_t c = 0; c < int32_t(w); ++c)
-            SetPixel(x + c, y + r, (rows[r] & (0x8000u >> c)) ? ForegroundColour : BackgroundColour);
+    // Each row goes out as runs of one colour; the checks above keep the
+    // glyph on the screen, so only a colour SetPixel would drop is skipped.
+    for (int32_t r = 0; r < font.height; ++r) {
+        for (int32_t c = 0; c < int32_t(w);) {
+            const bool ink = rows[r] & (0x8000u >> c);
+            int32_t end = c + 1;
+            while (end < int32_t(w) && bool(rows[r] & (0x8000u >> end)) == ink) ++end;
+            const uint32_t colour = ink ? ForegroundColour : BackgroundColour;
+            if (colour <= 15) LcdHorizontalRun(x + c, y + r, x + end - 1, colour, 0);
+            c = end;
+        }
+    }
     TextCursorX += w;
     return w;
 }
@@ -90,9 +101,14 @@ bool DigitsShareWidth() {
 
 // Blank columns in the background colour, clipped at the screen's right edge.
 void DrawBlank(uint32_t w) {
-    for (uint32_t c = 0; c < w && TextCursorX < uint32_t(LcdWidth); ++c, ++TextCursorX)
-        for (int32_t r = 0; r < ActiveFont().height; ++r)
-            SetPixel(int32_t(TextCursorX), int32_t(TextCursorY) + r, BackgroundColour);
+    if (TextCursorX >= uint32_t(LcdWidth)) return;
+    const uint32_t columns = std::min(w, uint32_t(LcdWidth) - TextCursorX);
+    const int64_t y = int32_t(TextCursorY);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t bottom = std::min<int64_t>(y + ActiveFont().height, LcdHeight) - 1;
+    if (columns > 0 && top <= bottom && BackgroundColour <= 15)
+        LcdFillRect(int32_t(TextCursorX), int32_t(top), int32_t(TextCursorX + columns - 1), int32_t(bottom), BackgroundColour, 0);
+    TextCursorX += columns;
 }
 
 // One character in a digit cell (a wider glyph keeps its width); answers the
@@ -237,4 +253,8 @@ void TextResetForNewRun() {
     SelectFont(Font9x11);
     SetNormalColours();
     Run = CharRun{};
+}
+
+void TextCopyState(StateCopyOp op) {
+    CopyState<TextCursorX, TextCursorY, CurrentFont, FontHeight, ForegroundColour, BackgroundColour, Run>(op);
 }
