@@ -2,8 +2,12 @@
 // shell into the instrument.
 #pragma once
 
+#include "state_copy.h"
+
 // The instrument's power-on entry; returns when the instrument switches off.
+// It is the power-on steps up to the main menu, then the main menu.
 void FirmwarePowerOn();
+void FirmwarePowerOnSteps();
 
 // Called once by the run loop before the first power-on: the instrument
 // clock starts from the PC's local time.
@@ -13,3 +17,7 @@ void SetClockFromPc();
 // program run would find it. The run loop never calls it; tests and the
 // headless tool do, so that each run starts fresh.
 void FirmwareResetForNewRun();
+
+// Keeps a copy of every firmware global, or puts the copy back: a run can
+// go on again from the kept moment, as often as needed.
+void FirmwareCopyState(StateCopyOp op);

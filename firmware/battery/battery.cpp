@@ -347,3 +347,5 @@ int32_t BatteryManagerOperation(uint32_t) {
     BatteryManagerScreen();
     return 0;
 }
+
+void BatteryCopyState(StateCopyOp op) { CopyState<BatteryKey>(op); }

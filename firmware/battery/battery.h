@@ -2,6 +2,7 @@
 // check and the BATTERY MANAGER screens with fast charging, regeneration and
 // initialization, over the charger of charger.h.
 #pragma once
+#include "../state_copy.h"
 #include <cstdint>
 
 void BatteryLevelText();
@@ -25,3 +26,4 @@ extern uint8_t BatteryKey;
 int32_t BatteryManagerOperation(uint32_t textId);
 
 void BatteryResetForNewRun();
+void BatteryCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

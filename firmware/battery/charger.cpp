@@ -37,3 +37,8 @@ void DischargeCommand(uint32_t code) {
 
 void DischargeLoad(bool) {}
 void PowerDownForCharging() { ++ChargerSimulation.powerDowns; }
+
+void ChargerCopyState(StateCopyOp op) {
+    CopyState<ChargerSimulation, BatteryStatusNow, BatteryStatusReported, BatteryLevel, LevelFullScale, ChargerVersion,
+              DischargeDone>(op);
+}

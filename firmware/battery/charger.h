@@ -3,6 +3,7 @@
 // present battery at level 96 with the mains connected; tests change
 // ChargerSimulation to drive the other branches of the battery screens.
 #pragma once
+#include "../state_copy.h"
 #include <array>
 #include <cstdint>
 
@@ -47,3 +48,4 @@ void DischargeLoad(bool on);
 void PowerDownForCharging();
 
 void ChargerResetForNewRun();
+void ChargerCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -5,6 +5,7 @@
 // rectangles and ClearScreen are built from them); vertical lines, dotted
 // lines, inversion and pictures go pixel by pixel.
 #pragma once
+#include "../state_copy.h"
 #include <cstddef>
 #include <cstdint>
 #include "../lcd_backend.h"   // LcdWidth, LcdHeight
@@ -30,6 +31,7 @@ void ClearScreen();
 // status line redraw through it, installed from above (InstallLayerHooks),
 // so that drawing calls nothing in a higher layer.
 extern void (*ScreenClearedHook)();
+void DrawCopyState(StateCopyOp op);   // the hook above
 void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue);
 void InitPalette();
 void InitDisplay();

@@ -202,3 +202,5 @@ void RenderRichTextBytes(const char* text) {
 }
 
 void RenderRichText(TextId id) { RenderRichTextBytes(TextPointer(id)); }
+
+void RichTextCopyState(StateCopyOp op) { CopyState<CurrentWord, LeftMargin>(op); }

@@ -17,8 +17,10 @@
 //  32  space; every other byte belongs to a word
 #pragma once
 #include "text_table.h"
+#include "../state_copy.h"
 
 void RenderRichText(TextId id);
+void RichTextCopyState(StateCopyOp op);   // the word being laid out and the margin
 
 // The same layout for a zero-terminated text that is not in the text table.
 void RenderRichTextBytes(const char* text);

@@ -29,3 +29,5 @@ void ScreenTextNoteString(int32_t x, int32_t y, int32_t w, int32_t h, const char
     Entries.push_back(ScreenTextEntry{x, y, w, h, CurrentFont, ForegroundColour, BackgroundColour, LanguageSlot(),
                                       std::string(bytes, length)});
 }
+
+void ScreenTextCopyState(StateCopyOp op) { CopyState<Entries>(op); }

@@ -4,6 +4,7 @@
 // Each drawn string is one entry with its box; an entry whose box has since
 // been covered completely by a clear, a fill or another text is dropped.
 #pragma once
+#include "../state_copy.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ const ScreenTextEntry& ScreenTextAt(size_t index);
 // The entry's text in UTF-8.
 std::string ScreenTextUtf8(const ScreenTextEntry& entry);
 void ScreenTextClear();
+void ScreenTextCopyState(StateCopyOp op);   // the texts on the screen
 
 // Called by the text output for every string drawn (bytes as drawn).
 void ScreenTextNoteString(int32_t x, int32_t y, int32_t w, int32_t h, const char* bytes, size_t length);

@@ -7,6 +7,7 @@
 // extension while the language slot is 1 (RUSSIAN), from the Latin set
 // otherwise.
 #pragma once
+#include "../state_copy.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -46,3 +47,4 @@ int PrintFiguresF(const char* format, ...) __attribute__((format(printf, 1, 2)))
 
 // Resets the text state as at program start.
 void TextResetForNewRun();
+void TextCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -107,3 +107,5 @@ uint8_t TextCharAt(TextId id, uint32_t index) {
     const char* text = TextPointer(id);
     return strnlen(text, size_t(index) + 1) > index ? uint8_t(text[index]) : 0;
 }
+
+void TextTableCopyState(StateCopyOp op) { CopyState<CurrentLanguage, TextUse>(op); }

@@ -6,6 +6,7 @@
 // table fills is English). Strings are bytes in the code page the language
 // table gives the slot (languages.h).
 #pragma once
+#include "../state_copy.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +32,7 @@ uint8_t TextCharAt(TextId id, uint32_t index);
 const char* TextPointer(TextId id);
 
 void TextTableResetForNewRun();
+void TextTableCopyState(StateCopyOp op);   // keeps or puts back what the reset resets
 
 // Which ids the firmware has looked up, kept across program runs so that a
 // test can check every text the screens really use. Bit 0: through GetText

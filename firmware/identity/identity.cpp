@@ -67,3 +67,5 @@ int32_t AboutOperation(uint32_t) {
     AboutScreen();
     return 0;
 }
+
+void IdentityCopyState(StateCopyOp op) { CopyState<Identity>(op); }

@@ -1,6 +1,7 @@
 // The instrument's identity, written into retained memory at every power-on,
 // and the ABOUT screen that shows it.
 #pragma once
+#include "../state_copy.h"
 #include <cstdint>
 
 struct InstrumentIdentity {
@@ -23,3 +24,4 @@ void AboutScreen();
 int32_t AboutOperation(uint32_t textId);
 
 void IdentityResetForNewRun();
+void IdentityCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -239,3 +239,5 @@ void DrawStatusLine() {
     ForegroundColour = savedFg;
     BackgroundColour = savedBg;
 }
+
+void ClockCopyState(StateCopyOp op) { CopyState<ClockFields, ClockSeconds, StatusLineMode, StatusFigures>(op); }

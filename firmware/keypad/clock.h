@@ -7,6 +7,7 @@
 // right after the call, before anything else (the status line included)
 // converts again.
 #pragma once
+#include "../state_copy.h"
 #include <cstdint>
 
 struct ClockFieldSet {
@@ -62,6 +63,7 @@ extern uint32_t StatusLineMode;
 // The work area and the status-line mode as at program start; the keypad's
 // reset runs it.
 void ClockResetForNewRun();
+void ClockCopyState(StateCopyOp op);   // keeps or puts back what the reset resets
 void SetStatusLineMode(uint32_t mode);
 // Rows 0..8 in font 0; the text state is left as it was.
 void DrawStatusLine();

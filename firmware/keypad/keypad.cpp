@@ -190,3 +190,8 @@ void KeypadResetForNewRun() {
     LastSeenRtcSeconds = 0;
     ClockResetForNewRun();
 }
+
+void KeypadCopyState(StateCopyOp op) {
+    CopyState<NumericMode, ActivityMode, LastActivityTicks, LastLightActivityTicks, LastSeenRtcSeconds>(op);
+    ClockCopyState(op);
+}

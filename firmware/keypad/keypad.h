@@ -7,6 +7,7 @@
 // number keys from function keys into digit keys for data entry. The four
 // soft-key bars above F1..F4 and the blinking entry cursor live here too.
 #pragma once
+#include "../state_copy.h"
 #include <cstdint>
 #include "../display/text_table.h"
 
@@ -88,3 +89,4 @@ void BlinkUntilKey(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Puts the keypad, clock and status-line state back as at program start.
 void KeypadResetForNewRun();
+void KeypadCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -10,3 +10,7 @@ void MemoryResetForNewRun() {
     CurrentResult = 0;
     ChunkBuffer = {};
 }
+
+void MemoryCopyState(StateCopyOp op) {
+    CopyState<NvStore, ResultDirectory, SetupCount, ScratchMarker, SetupSlotWords, CurrentResult, ChunkBuffer>(op);
+}

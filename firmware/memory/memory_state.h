@@ -6,6 +6,7 @@
 // the setup count and the scratch marker live beside it, like the parameter
 // store. Nothing here is written to a file.
 #pragma once
+#include "../state_copy.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,3 +55,4 @@ extern uint32_t SetupSlotWords;
 // Every global above (and the working state of the memory: the current
 // result, the chunk buffer, a halt) as at program start.
 void MemoryResetForNewRun();
+void MemoryCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

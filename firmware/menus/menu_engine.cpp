@@ -160,3 +160,5 @@ void MenuEngineResetForNewRun() {
     MenuStackDepth = 0;
     MenuResult = 0;
 }
+
+void MenuEngineCopyState(StateCopyOp op) { CopyState<MainMenu, MainMenuRecall, MenuStack, MenuStackDepth, MenuResult>(op); }

@@ -8,6 +8,7 @@
 // level, so the menu comes back with the same item selected; a nonempty
 // stack is also what tells a submenu from the top-level menu.
 #pragma once
+#include "../state_copy.h"
 #include "../display/text_table.h"
 #include <array>
 #include <cstdint>
@@ -75,3 +76,4 @@ void UnderConstruction();
 void RunMainMenu();
 
 void MenuEngineResetForNewRun();
+void MenuEngineCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -414,3 +414,8 @@ void ParamsResetForNewRun() {
     StartTimeValue = &ValuesBeforeInit[2];
     DurationValue = &ValuesBeforeInit[3];
 }
+
+void ParamsCopyState(StateCopyOp op) {
+    CopyState<ParamStore, ParamTextBuffers, StoredBuildStamp, DependencyPassBusy, ValuesBeforeInit, PowerOffTimeValue,
+              LightOffTimeValue, StartTimeValue, DurationValue>(op);
+}

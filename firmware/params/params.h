@@ -17,6 +17,7 @@
 // ParamSet writes without validation by design; a caller that changes several
 // values revalidates once with ParamsInit(false).
 #pragma once
+#include "../state_copy.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -234,3 +235,4 @@ int32_t LoadFactoryDefaults(uint32_t argument);
 
 // Zero store, texts and stamp, as at program start.
 void ParamsResetForNewRun();
+void ParamsCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

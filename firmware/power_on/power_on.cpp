@@ -45,7 +45,7 @@ void ApplyPcLanguage() {
     }
 }
 
-void FirmwarePowerOn() {
+void FirmwarePowerOnSteps() {
     HardwareHook(HwPoint::PowerOnStart);
     InstallLayerHooks();
     SetOutputBits(0x50, true);
@@ -94,5 +94,11 @@ void FirmwarePowerOn() {
     PowerOnBatteryCheck();
     ParamSet(ParamIdZoom, OptZoomOff);
     MenuTreeInstall();
+}
+
+void FirmwarePowerOn() {
+    FirmwarePowerOnSteps();
     RunMainMenu();
 }
+
+void PowerOnCopyState(StateCopyOp op) { CopyState<LanguageFromLocaleDone>(op); }

@@ -1,7 +1,10 @@
 // Fresh firmware state for a new program run. Every subsystem with global
 // state has one reset; this is the one place that calls them all.
 #include "../firmware.h"
+#include "../display/draw.h"
+#include "../display/rich_text.h"
 #include "../display/screen_text.h"
+#include "../battery/charger.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
 #include "../battery/battery.h"
@@ -30,4 +33,14 @@ void FirmwareResetForNewRun() {
     IdentityResetForNewRun();
     PowerOnResetForNewRun();
     InstallLayerHooks();
+}
+
+void FirmwareCopyState(StateCopyOp op) {
+    static constexpr void (*Copies[])(StateCopyOp) = {
+        ScreenTextCopyState, TextCopyState,   TextTableCopyState,  RichTextCopyState,   DrawCopyState,
+        KeypadCopyState,     ParamsCopyState, MemoryCopyState,     MenuEngineCopyState, TraceSourceCopyState,
+        TraceViewCopyState,  TdrScreenCopyState, BatteryCopyState, ChargerCopyState,    IdentityCopyState,
+        PowerOnCopyState,
+    };
+    for (auto copy : Copies) copy(op);
 }

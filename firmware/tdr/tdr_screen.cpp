@@ -493,3 +493,5 @@ void TdrScreenResetForNewRun() {
     TdrScreen = TdrScreenState{};
     TdrMemory = MemoryOperations;
 }
+
+void TdrScreenCopyState(StateCopyOp op) { CopyState<TdrScreen, TdrMemory>(op); }

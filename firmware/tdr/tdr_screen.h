@@ -10,6 +10,7 @@
 // loop, one acquisition per pass, so a pending key is always handled before
 // the next acquisition.
 #pragma once
+#include "../state_copy.h"
 #include <cstdint>
 #include "../keypad/keypad.h"
 #include "../params/params.h"
@@ -88,3 +89,4 @@ bool TdrMeasuringPass();
 
 // Screen state and memory operations as at program start.
 void TdrScreenResetForNewRun();
+void TdrScreenCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -441,3 +441,5 @@ void TraceViewResetForNewRun() {
     ForgetDirt(false);
     ForgetBarDirt(false, 0, 0);
 }
+
+void TraceViewCopyState(StateCopyOp op) { CopyState<View, Dirt, BarDirt, Deferred>(op); }

@@ -8,6 +8,7 @@
 // and cursor moves use the partial redraw (no clearing, no overview), so the
 // measuring loop can redraw after every acquisition.
 #pragma once
+#include "../state_copy.h"
 #include <array>
 #include <cstdint>
 #include "trace_source.h"
@@ -81,3 +82,4 @@ void DrawReadouts();
 
 // Zero view, as at program start.
 void TraceViewResetForNewRun();
+void TraceViewCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -128,3 +128,5 @@ void SubtractReference() {
 }
 
 void TraceSourceResetForNewRun() { Traces = TraceSet{}; }
+
+void TraceSourceCopyState(StateCopyOp op) { CopyState<Traces>(op); }

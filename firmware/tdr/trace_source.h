@@ -9,6 +9,7 @@
 // The settings are read from the parameter store on every call, so a change
 // takes effect with the next acquisition or read-out.
 #pragma once
+#include "../state_copy.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,3 +70,4 @@ void SubtractReference();
 
 // Zero TraceSet, as at program start.
 void TraceSourceResetForNewRun();
+void TraceSourceCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

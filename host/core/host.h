@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "../../firmware/lcd_backend.h"
+#include "../../firmware/state_copy.h"
 
 struct KeyEventQueueRing {
     std::array<uint32_t, 256> slots;
@@ -44,6 +45,10 @@ extern uint64_t KeyLookCount;
 // The run loop of the instrument: power on with POWER, power off, restart.
 // Never returns; a back-end ends it from inside the pump.
 [[noreturn]] void RunLoop();
+// The run loop entered where an earlier run kept its state (HostCopyState,
+// FirmwareCopyState) inside the power-on entry: entry is the rest of that
+// entry, after which the loop goes on as usual.
+[[noreturn]] void RunLoopResumed(void (*entry)());
 
 // What the run loop powers on: FirmwarePowerOn, or a stand-in a test puts
 // there to watch the power cycle.
@@ -62,6 +67,9 @@ void OnDelayElapsed();
 
 // Puts the host state back as at program start (a new program run).
 void HostResetForNewRun();
+// Keeps a copy of the host state the reset resets (the LCD, the movie and
+// the memory image included), or puts it back.
+void HostCopyState(StateCopyOp op);
 
 // The LcdSurface cells and their RGB mirror (0xffRRGGBB, row-major), kept by
 // the back-end operations of the second seam.
@@ -74,6 +82,7 @@ extern uint64_t LcdChangeCount;
 // page other than 0: the primitives clip before calling, so any is a fault.
 extern uint64_t LcdRefusedCount;
 void LcdResetForNewRun();
+void LcdCopyState(StateCopyOp op);
 
 // A rectangle of cells, corners inclusive; empty when x1 > x2.
 struct LcdRect {

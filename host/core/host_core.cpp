@@ -36,6 +36,14 @@ void HostResetForNewRun() {
     MemoryImageResetForNewRun();
 }
 
+void HostCopyState(StateCopyOp op) {
+    CopyState<KeyEventQueue, RunState, RepaintPending, ShownPage, TickCount, RtcSeconds, DelayElapsed, HostEventCount,
+              FirmwareInside, KeyLookCount>(op);
+    LcdCopyState(op);
+    MovieCopyState(op);
+    MemoryImageCopyState(op);
+}
+
 bool FirmwareRunning() { return FirmwareInside; }
 
 void PutKeyEvent(uint32_t code) {
@@ -88,21 +96,23 @@ void OnDelayElapsed() {
     DelayElapsed = true;
 }
 
-[[noreturn]] void RunLoop() {
-    HardwareHook(HwPoint::PowerOnStart, 0);
-    SetClockFromPc();
-    RunState = RunOff;
+[[noreturn]] static void RunLoopFrom(void (*resumed)()) {
     for (;;) {
-        ShowLcdPage(-1);
-        if (RunState != RunRestarting) {
-            RunState = RunOff;
-            while (GetKeyEvent() != 0) {
+        if (resumed != nullptr) {
+            resumed();
+            resumed = nullptr;
+        } else {
+            ShowLcdPage(-1);
+            if (RunState != RunRestarting) {
+                RunState = RunOff;
+                while (GetKeyEvent() != 0) {
+                }
             }
+            ShowLcdPage(0);
+            RunState = RunRunning;
+            FirmwareInside = true;
+            RunLoopPowerOn();
         }
-        ShowLcdPage(0);
-        RunState = RunRunning;
-        FirmwareInside = true;
-        RunLoopPowerOn();
         FirmwareInside = false;
         // Drop what the switch-off left queued without pumping once per code:
         // a pump can wait a whole tick, and 31 of them would swallow a POWER
@@ -113,6 +123,15 @@ void OnDelayElapsed() {
         if (ApplyPendingMemoryChange()) RunState = RunRestarting;
     }
 }
+
+[[noreturn]] void RunLoop() {
+    HardwareHook(HwPoint::PowerOnStart, 0);
+    SetClockFromPc();
+    RunState = RunOff;
+    RunLoopFrom(nullptr);
+}
+
+[[noreturn]] void RunLoopResumed(void (*entry)()) { RunLoopFrom(entry); }
 
 // ---- host operations of the first seam ----
 

@@ -72,6 +72,10 @@ void LcdResetForNewRun() {
     Changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // whatever a window showed before
 }
 
+void LcdCopyState(StateCopyOp op) {
+    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, LcdChangeCount, LcdRefusedCount, Changed>(op);
+}
+
 LcdRect LcdTakeChanges() {
     LcdRect r = Changed;
     Changed = LcdNoRect;

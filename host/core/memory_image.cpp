@@ -277,3 +277,5 @@ void MemoryImageResetForNewRun() {
     PendingBody.reset();
     ChangePending = false;
 }
+
+void MemoryImageCopyState(StateCopyOp op) { CopyState<MemoryImagePath, PendingBody, ChangePending>(op); }

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 #include "../../firmware/retained_state.h"
+#include "../../firmware/state_copy.h"
 
 constexpr char MemoryImageMagic[8] = {'Z', 'O', 'L', 'M', 'A', 'R', 'M', 'I'};
 constexpr uint32_t MemoryImageVersion = 1;
@@ -86,3 +87,4 @@ void ClearMemoryWhenOff();
 bool ApplyPendingMemoryChange();
 
 void MemoryImageResetForNewRun();
+void MemoryImageCopyState(StateCopyOp op);

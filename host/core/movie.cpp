@@ -44,6 +44,8 @@ void MovieResetForNewRun() {
     RewindPlayer();
 }
 
+void MovieCopyState(StateCopyOp op) { CopyState<MovieState, MovieLoops, MovieTick, MovieFilePath, Player>(op); }
+
 // ---- the file ----
 
 static const char* const NotRegularFile = "not a regular file";

@@ -8,6 +8,7 @@
 // or a device of that name cannot hang the program.
 #pragma once
 #include <cstddef>
+#include "../../firmware/state_copy.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,3 +62,4 @@ void MovieDeleteCommand();   // "&Delete"
 void MovieStartPlayback();
 
 void MovieResetForNewRun();
+void MovieCopyState(StateCopyOp op);

@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/display/screen_text.h"
+#include "../../firmware/menus/menu_engine.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -141,7 +142,81 @@ static void StartConfig(const HeadlessConfig& config) {
     FinishScriptIfDone();
 }
 
+namespace {
+
+struct PowerOnKept {};   // unwinds the run whose power-on was kept
+
+// The moment HeadlessKeepPowerOn kept, and what a run must share with the
+// run that got there to go on from it.
+struct {
+    bool valid = false;
+    HeadlessConfig config;   // its callbacks dropped
+    HeadlessState host;
+} Kept;
+
+void KeepAtMainMenu() {
+    FirmwarePowerOnSteps();
+    FirmwareCopyState(StateCopyOp::Keep);
+    HostCopyState(StateCopyOp::Keep);
+    Kept.host = Host;
+    throw PowerOnKept{};
+}
+
+bool SameStep(const ScriptStep& a, const ScriptStep& b) { return a.kind == b.kind && a.key == b.key && a.ms == b.ms; }
+
+bool GoesOnFromKept(const HeadlessConfig& c) {
+    const HeadlessConfig& k = Kept.config;
+    const PcLocalTime &a = c.clock, &b = k.clock;
+    return Kept.valid && c.fromKeptPowerOn && !c.onStart && c.moviePath == k.moviePath && c.pcLanguage == k.pcLanguage &&
+           a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+           a.second == b.second && c.confirmAnswer == k.confirmAnswer && c.movieMaxMs == k.movieMaxMs &&
+           c.startTickCount == k.startTickCount && c.powerIsAKey == k.powerIsAKey &&
+           c.script.size() >= k.script.size() &&
+           std::equal(k.script.begin(), k.script.end(), c.script.begin(), SameStep);
+}
+
+}  // namespace
+
+bool HeadlessKeepPowerOn(const HeadlessConfig& config) {
+    Kept.valid = false;
+    void (*const powerOn)() = RunLoopPowerOn;
+    RunLoopPowerOn = KeepAtMainMenu;
+    bool kept = false;
+    try {
+        HeadlessRun(config);
+    } catch (const PowerOnKept&) {
+        kept = true;
+    }
+    RunLoopPowerOn = powerOn;
+    Config = nullptr;
+    if (!kept) return false;
+    Kept.config = config;
+    Kept.config.onSnap = nullptr;
+    Kept.config.onRepaint = nullptr;
+    Kept.valid = true;
+    return true;
+}
+
 void HeadlessRun(const HeadlessConfig& config) {
+    if (GoesOnFromKept(config)) {
+        HeadlessResetForNewRun(config);
+        FirmwareCopyState(StateCopyOp::PutBack);
+        HostCopyState(StateCopyOp::PutBack);
+        Host = Kept.host;
+        Config = &config;
+        // The end is this run's own: counted again from its script and settle time.
+        Host.endAt = Never;
+        FinishScriptIfDone();
+        if (Host.endAt > Host.nowMs) {
+            try {
+                RunLoopResumed(RunMainMenu);
+            } catch (const HeadlessStop&) {
+            }
+            Config = nullptr;
+            return;
+        }
+        // It would have ended before the kept moment: run it from scratch.
+    }
     HeadlessResetForNewRun(config);
     if (config.onStart) config.onStart();
     StartConfig(config);

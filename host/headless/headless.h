@@ -35,11 +35,21 @@ struct HeadlessConfig {
     // After the reset, before the run loop starts: for state the run begins
     // with, such as a memory image.
     std::function<void()> onStart;
+    // Start at the moment HeadlessKeepPowerOn kept, as if this run had got
+    // there itself, when that run's config is this one's with steps added to
+    // its script (and no onStart); otherwise the run starts from scratch.
+    bool fromKeptPowerOn = false;
 };
 
 // A whole program run from scratch: host and firmware state reset, the run
 // loop with the instrument off, the movie, the script, the settle time.
 void HeadlessRun(const HeadlessConfig& config);
+
+// Runs config until the instrument, switched on by its script, has done the
+// power-on steps and is about to show the main menu, and keeps the whole
+// host and firmware state of that moment for runs with fromKeptPowerOn.
+// False (nothing kept) if the run ended first.
+bool HeadlessKeepPowerOn(const HeadlessConfig& config);
 
 // Resets host and firmware state for a new program run under config (clock
 // and language), without running anything.
