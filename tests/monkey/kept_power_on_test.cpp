@@ -59,24 +59,26 @@ HeadlessConfig Switched(const std::vector<ScriptStep>& more, bool fromKept) {
 }
 
 void ExpectSame(const std::vector<ScriptStep>& steps, const std::string& what) {
-    const Outcome scratch = Run(Switched(steps, false));
-    const Outcome resumed = Run(Switched(steps, true));
-    EXPECT_TRUE(scratch.cells == resumed.cells) << what << ": LCD cells";
-    EXPECT_TRUE(scratch.rgb == resumed.rgb) << what << ": LCD colours";
-    EXPECT_EQ(scratch.texts, resumed.texts) << what;
-    EXPECT_TRUE(scratch.store == resumed.store) << what << ": stored words";
-    EXPECT_EQ(scratch.params, resumed.params) << what;
-    EXPECT_EQ(scratch.snapsAtMs, resumed.snapsAtMs) << what;
-    EXPECT_EQ(scratch.warning, resumed.warning) << what;
-    EXPECT_EQ(scratch.nowMs, resumed.nowMs) << what;
-    EXPECT_EQ(scratch.pumps, resumed.pumps) << what;
-    EXPECT_EQ(scratch.repaints, resumed.repaints) << what;
-    EXPECT_EQ(scratch.keyLooks, resumed.keyLooks) << what;
-    EXPECT_EQ(scratch.runState, resumed.runState) << what;
-    EXPECT_EQ(scratch.shownPage, resumed.shownPage) << what;
-    EXPECT_EQ(scratch.menuDepth, resumed.menuDepth) << what;
-    EXPECT_EQ(scratch.ticks, resumed.ticks) << what;
-    EXPECT_EQ(scratch.rtc, resumed.rtc) << what;
+    const Outcome a = Run(Switched(steps, false));
+    const Outcome b = Run(Switched(steps, true));
+    const std::pair<const char*, bool> same[] = {
+        {"LCD cells", a.cells == b.cells},
+        {"LCD colours", a.rgb == b.rgb},
+        {"screen texts", a.texts == b.texts},
+        {"warning", a.warning == b.warning},
+        {"stored words", a.store == b.store},
+        {"parameters", a.params == b.params},
+        {"snap times", a.snapsAtMs == b.snapsAtMs},
+        {"virtual time", a.nowMs == b.nowMs},
+        {"pumps", a.pumps == b.pumps},
+        {"repaints", a.repaints == b.repaints},
+        {"looks for a key", a.keyLooks == b.keyLooks},
+        {"run state and page", a.runState == b.runState && a.shownPage == b.shownPage},
+        {"menu depth", a.menuDepth == b.menuDepth},
+        {"ticks and clock", a.ticks == b.ticks && a.rtc == b.rtc},
+    };
+    for (const auto& [name, equal] : same) EXPECT_TRUE(equal) << what << ": " << name << " differ";
+    EXPECT_TRUE(a == b) << what;   // nothing left out of the list above
 }
 
 struct KeptPowerOn : ::testing::Test {
