@@ -55,6 +55,7 @@ uint32_t HardwareHook(HwPoint point, uint32_t arg = 0);
 // The PC's local date and time at program start, for the instrument clock.
 struct PcLocalTime {
     uint32_t year, month, day, hour, minute, second;
+    bool operator==(const PcLocalTime&) const = default;
 };
 PcLocalTime GetPcLocalTime();
 

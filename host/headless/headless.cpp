@@ -166,12 +166,9 @@ bool SameStep(const ScriptStep& a, const ScriptStep& b) { return a.kind == b.kin
 
 bool GoesOnFromKept(const HeadlessConfig& c) {
     const HeadlessConfig& k = Kept.config;
-    const PcLocalTime &a = c.clock, &b = k.clock;
     return Kept.valid && c.fromKeptPowerOn && !c.onStart && c.moviePath == k.moviePath && c.pcLanguage == k.pcLanguage &&
-           a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second && c.confirmAnswer == k.confirmAnswer && c.movieMaxMs == k.movieMaxMs &&
-           c.startTickCount == k.startTickCount && c.powerIsAKey == k.powerIsAKey &&
-           c.script.size() >= k.script.size() &&
+           c.clock == k.clock && c.confirmAnswer == k.confirmAnswer && c.movieMaxMs == k.movieMaxMs &&
+           c.startTickCount == k.startTickCount && c.powerIsAKey == k.powerIsAKey && c.script.size() >= k.script.size() &&
            std::equal(k.script.begin(), k.script.end(), c.script.begin(), SameStep);
 }
 
