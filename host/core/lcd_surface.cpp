@@ -4,6 +4,7 @@
 // cells are gathered into one rectangle so a window repaints only that.
 #include "host.h"
 #include <cstddef>
+#include <cstring>
 #include "../../firmware/lcd_backend.h"
 
 std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
@@ -18,6 +19,20 @@ static std::array<uint32_t, 16> MirrorPalette = [] {
     std::array<uint32_t, 16> black{};
     black.fill(0xff000000u);
     return black;
+}();
+
+// A screen row of each colour as the cells and the mirror hold it, and the
+// run length from which comparing with them pays.
+constexpr int32_t LongRun = 64;
+static const std::array<std::array<uint32_t, LcdWidth>, 16> CellRows = [] {
+    std::array<std::array<uint32_t, LcdWidth>, 16> rows{};
+    for (uint32_t c = 0; c < 16; ++c) rows[c].fill(c);
+    return rows;
+}();
+static std::array<std::array<uint32_t, LcdWidth>, 16> MirrorRows = [] {
+    std::array<std::array<uint32_t, LcdWidth>, 16> rows{};
+    for (auto& row : rows) row.fill(0xff000000u);
+    return rows;
 }();
 
 static uint32_t MirrorColour(uint32_t v) {
@@ -45,6 +60,14 @@ static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour
     const size_t start = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
     uint32_t* cells = LcdCells.data() + start;
     uint32_t* mirror = LcdRgb.data() + start;
+    if constexpr (Stride == 1) {
+        // A long run that holds the colour already (a clear of rows already
+        // clear) is found by two block compares instead of a loop over it.
+        const size_t bytes = static_cast<size_t>(count) * sizeof(uint32_t);
+        if (count >= LongRun && std::memcmp(cells, CellRows[colour].data(), bytes) == 0 &&
+            std::memcmp(mirror, MirrorRows[colour].data(), bytes) == 0)
+            return;
+    }
     int32_t k = 0;
     while (k < count && cells[k * Stride] == colour && mirror[k * Stride] == rgb) ++k;
     if (k == count) return;
@@ -66,6 +89,7 @@ void LcdResetForNewRun() {
     LcdCells.fill(0);
     LcdPaletteRgb.fill(0);
     MirrorPalette.fill(MirrorColour(0));
+    for (auto& row : MirrorRows) row.fill(MirrorColour(0));
     LcdRgb.fill(0xff000000u);
     LcdChangeCount = 0;
     LcdRefusedCount = 0;
@@ -73,7 +97,7 @@ void LcdResetForNewRun() {
 }
 
 void LcdCopyState(StateCopyOp op) {
-    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, LcdChangeCount, LcdRefusedCount, Changed>(op);
+    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Changed>(op);
 }
 
 LcdRect LcdTakeChanges() {
@@ -86,6 +110,7 @@ void LcdSetPaletteEntry(uint32_t index, uint32_t rgb) {
     if (index >= 16) return;
     LcdPaletteRgb[index] = rgb & 0xffffff;
     MirrorPalette[index] = MirrorColour(rgb);
+    MirrorRows[index].fill(MirrorPalette[index]);
 }
 
 void LcdWritePixel(int32_t x, int32_t y, uint32_t colour, int32_t page) {
