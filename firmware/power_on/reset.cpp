@@ -1,5 +1,6 @@
-// Fresh firmware state for a new program run. Every subsystem with global
-// state has one reset; this is the one place that calls them all.
+// Fresh firmware state for a new program run, and a copy of the state to go
+// on from. Every subsystem with global state has one reset and one copy;
+// this is the one place that calls them all.
 #include "../firmware.h"
 #include "../display/draw.h"
 #include "../display/rich_text.h"
