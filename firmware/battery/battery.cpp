@@ -348,4 +348,7 @@ int32_t BatteryManagerOperation(uint32_t) {
     return 0;
 }
 
-void BatteryCopyState(StateCopyOp op) { CopyState<BatteryKey>(op); }
+void BatteryCopyState(StateCopyOp op) {
+    CopyState<BatteryKey>(op);
+    ChargerCopyState(op);
+}

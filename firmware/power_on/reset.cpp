@@ -5,7 +5,6 @@
 #include "../display/draw.h"
 #include "../display/rich_text.h"
 #include "../display/screen_text.h"
-#include "../battery/charger.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
 #include "../battery/battery.h"
@@ -40,8 +39,7 @@ void FirmwareCopyState(StateCopyOp op) {
     static constexpr void (*Copies[])(StateCopyOp) = {
         ScreenTextCopyState, TextCopyState,   TextTableCopyState,  RichTextCopyState,   DrawCopyState,
         KeypadCopyState,     ParamsCopyState, MemoryCopyState,     MenuEngineCopyState, TraceSourceCopyState,
-        TraceViewCopyState,  TdrScreenCopyState, BatteryCopyState, ChargerCopyState,    IdentityCopyState,
-        PowerOnCopyState,
+        TraceViewCopyState,  TdrScreenCopyState, BatteryCopyState, IdentityCopyState,   PowerOnCopyState,
     };
     for (auto copy : Copies) copy(op);
 }

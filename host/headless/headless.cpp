@@ -194,30 +194,29 @@ bool HeadlessKeepPowerOn(const HeadlessConfig& config) {
     return true;
 }
 
-void HeadlessRun(const HeadlessConfig& config) {
-    if (GoesOnFromKept(config)) {
-        HeadlessResetForNewRun(config);
-        FirmwareCopyState(StateCopyOp::PutBack);
-        HostCopyState(StateCopyOp::PutBack);
-        Host = Kept.host;
-        Config = &config;
-        // The end is this run's own: counted again from its script and settle time.
-        Host.endAt = Never;
-        FinishScriptIfDone();
-        if (Host.endAt > Host.nowMs) {
-            try {
-                RunLoopResumed(RunMainMenu);
-            } catch (const HeadlessStop&) {
-            }
-            Config = nullptr;
-            return;
-        }
-        // It would have ended before the kept moment: run it from scratch.
-    }
+// Puts back the kept moment for config; false if config would have ended
+// before it, so that it has to run from scratch.
+static bool PutBackKeptPowerOn(const HeadlessConfig& config) {
     HeadlessResetForNewRun(config);
-    if (config.onStart) config.onStart();
-    StartConfig(config);
+    FirmwareCopyState(StateCopyOp::PutBack);
+    HostCopyState(StateCopyOp::PutBack);
+    Host = Kept.host;
+    Config = &config;
+    // The end is this run's own: counted again from its script and settle time.
+    Host.endAt = Never;
+    FinishScriptIfDone();
+    return Host.endAt > Host.nowMs;
+}
+
+void HeadlessRun(const HeadlessConfig& config) {
+    const bool resumed = GoesOnFromKept(config) && PutBackKeptPowerOn(config);
+    if (!resumed) {
+        HeadlessResetForNewRun(config);
+        if (config.onStart) config.onStart();
+        StartConfig(config);
+    }
     try {
+        if (resumed) RunLoopResumed(RunMainMenu);
         RunLoop();
     } catch (const HeadlessStop&) {
     }

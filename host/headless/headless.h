@@ -36,7 +36,7 @@ struct HeadlessConfig {
     // with, such as a memory image.
     std::function<void()> onStart;
     // Start at the moment HeadlessKeepPowerOn kept, as if this run had got
-    // there itself, when that run's config is this one's with steps added to
+    // there itself, when this config is the kept run's with steps added to
     // its script (and no onStart); otherwise the run starts from scratch.
     bool fromKeptPowerOn = false;
 };
