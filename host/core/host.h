@@ -91,14 +91,15 @@ struct LcdRect {
     bool operator==(const LcdRect&) const = default;
 };
 constexpr LcdRect LcdNoRect = {LcdWidth, LcdHeight, -1, -1};
-// The smallest rectangle around every cell of the mirror changed since the
-// last call, which starts the next one empty. A back-end that paints a
-// window takes it before each repaint.
+// The smallest rectangle around every cell that differs from what it held
+// at the last call, which starts the next one from the cells as they are: a
+// cell changed and changed back in between is not in it, and a call after
+// drawing that changed nothing on balance looks at no cell. A back-end that
+// paints a window takes it before each repaint.
 LcdRect LcdTakeChanges();
-// A cell as a window back-end notes what it painted: the ColourIndex in the
-// top byte, the mirror's colour below, so that a cell changed to another
-// index of the same colour still counts as changed.
+// The next take answers the whole screen (a window that shows nothing yet).
+void LcdForgetTaken();
+// A cell as a window back-end shows it: the ColourIndex in the top byte, the
+// mirror's colour below, so that a cell changed to another index of the same
+// colour still counts as changed.
 inline uint32_t LcdShownValue(size_t i) { return LcdCells[i] << 24 | (LcdRgb[i] & 0xffffff); }
-// Narrows within to the cells whose LcdShownValue differs from shown (what a
-// window last painted, laid out as the cells): empty when they are the same.
-LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& shown, LcdRect within);

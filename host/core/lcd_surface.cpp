@@ -1,9 +1,15 @@
 // The LCD back-end: cells plus an RGB mirror that the windows and PNG
 // snapshots show. RepaintPending is set only when a cell really changes, so
-// a screen redrawn with the same pixels costs no repaint, and the changed
-// cells are gathered into one rectangle so a window repaints only that.
+// a screen redrawn with the same pixels costs no repaint.
+//
+// Changes are found where they are written: each cell that changes is
+// compared with what it held at the last LcdTakeChanges, and counts kept per
+// row and column say how many cells differ from that now. A pass that draws
+// a picture and draws it back (a measurement of an unchanged cable) leaves
+// every count at 0, and taking its changes looks at nothing.
 #include "host.h"
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include "../../firmware/lcd_backend.h"
 
@@ -12,7 +18,14 @@ std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb{};
 std::array<uint32_t, 16> LcdPaletteRgb{};
 uint64_t LcdChangeCount = 0;
 uint64_t LcdRefusedCount = 0;
-static LcdRect Changed = LcdNoRect;
+
+// What each cell showed at the last take (as LcdShownValue), and how many
+// cells differ from it now, in all and by row and column.
+constexpr uint32_t NeverTaken = 0xffffffffu;   // no cell has it: its index is below 16
+static std::array<uint32_t, LcdWidth * LcdHeight> Taken;
+static std::array<uint16_t, LcdHeight> RowDiffers;
+static std::array<uint16_t, LcdWidth> ColumnDiffers;
+static uint32_t Differs = 0;
 
 // The palette as the mirror holds it (0xffRRGGBB).
 static std::array<uint32_t, 16> MirrorPalette = [] {
@@ -42,12 +55,20 @@ static uint32_t MirrorColour(uint32_t v) {
 
 static bool OnScreen(int32_t x, int32_t y) { return x >= 0 && x < LcdWidth && y >= 0 && y < LcdHeight; }
 
-static inline void NoteChanged(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (x1 < Changed.x1) Changed.x1 = x1;
-    if (y1 < Changed.y1) Changed.y1 = y1;
-    if (x2 > Changed.x2) Changed.x2 = x2;
-    if (y2 > Changed.y2) Changed.y2 = y2;
-    RepaintPending = true;
+// Cell i at (x, y) now holds shown: the counts follow whether it differs
+// from what it held at the last take.
+static inline void NoteCell(size_t i, int32_t x, int32_t y, uint32_t before, uint32_t shown) {
+    const uint32_t taken = Taken[i];
+    if ((before != taken) == (shown != taken)) return;
+    if (shown != taken) {
+        ++RowDiffers[static_cast<size_t>(y)];
+        ++ColumnDiffers[static_cast<size_t>(x)];
+        ++Differs;
+    } else {
+        --RowDiffers[static_cast<size_t>(y)];
+        --ColumnDiffers[static_cast<size_t>(x)];
+        --Differs;
+    }
 }
 
 // count cells from (x, y), Stride apart in the cell array (1 along a row,
@@ -68,21 +89,28 @@ static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour
             std::memcmp(mirror, MirrorRows[colour].data(), bytes) == 0)
             return;
     }
-    int32_t k = 0;
-    while (k < count && cells[k * Stride] == colour && mirror[k * Stride] == rgb) ++k;
-    if (k == count) return;
-    const int32_t first = k;
-    int32_t last = k;
-    for (; k < count; ++k) {
+    const uint32_t shown = colour << 24 | (rgb & 0xffffff);
+    bool changed = false;
+    for (int32_t k = 0; k < count; ++k) {
         const size_t i = static_cast<size_t>(k * Stride);
         if (cells[i] == colour && mirror[i] == rgb) continue;
+        const uint32_t before = cells[i] << 24 | (mirror[i] & 0xffffff);
         cells[i] = colour;
         mirror[i] = rgb;
         ++LcdChangeCount;
-        last = k;
+        changed = true;
+        if (Stride == 1) NoteCell(start + i, x + k, y, before, shown);
+        else NoteCell(start + i, x, y + k, before, shown);
     }
-    if (Stride == 1) NoteChanged(x + first, y, x + last, y);
-    else NoteChanged(x, y + first, x, y + last);
+    if (changed) RepaintPending = true;
+}
+
+// Every cell as never taken: whatever a window showed before is out of date.
+static void ForgetTaken() {
+    Taken.fill(NeverTaken);
+    RowDiffers.fill(LcdWidth);
+    ColumnDiffers.fill(LcdHeight);
+    Differs = LcdWidth * LcdHeight;
 }
 
 void LcdResetForNewRun() {
@@ -93,18 +121,38 @@ void LcdResetForNewRun() {
     LcdRgb.fill(0xff000000u);
     LcdChangeCount = 0;
     LcdRefusedCount = 0;
-    Changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // whatever a window showed before
+    ForgetTaken();
 }
 
 void LcdCopyState(StateCopyOp op) {
-    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Changed>(op);
+    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Taken, RowDiffers,
+              ColumnDiffers, Differs>(op);
 }
 
 LcdRect LcdTakeChanges() {
-    LcdRect r = Changed;
-    Changed = LcdNoRect;
+    if (Differs == 0) return LcdNoRect;
+    LcdRect r = LcdNoRect;
+    for (int32_t y = 0; y < LcdHeight; ++y)
+        if (RowDiffers[static_cast<size_t>(y)] != 0) {
+            if (r.y1 > y) r.y1 = y;
+            r.y2 = y;
+        }
+    for (int32_t x = 0; x < LcdWidth; ++x)
+        if (ColumnDiffers[static_cast<size_t>(x)] != 0) {
+            if (r.x1 > x) r.x1 = x;
+            r.x2 = x;
+        }
+    for (int32_t y = r.y1; y <= r.y2; ++y) {
+        const size_t row = static_cast<size_t>(y) * LcdWidth;
+        for (int32_t x = r.x1; x <= r.x2; ++x) Taken[row + static_cast<size_t>(x)] = LcdShownValue(row + static_cast<size_t>(x));
+    }
+    std::fill(RowDiffers.begin() + r.y1, RowDiffers.begin() + r.y2 + 1, uint16_t{0});
+    std::fill(ColumnDiffers.begin() + r.x1, ColumnDiffers.begin() + r.x2 + 1, uint16_t{0});
+    Differs = 0;
     return r;
 }
+
+void LcdForgetTaken() { ForgetTaken(); }
 
 void LcdSetPaletteEntry(uint32_t index, uint32_t rgb) {
     if (index >= 16) return;
@@ -148,24 +196,4 @@ void LcdVerticalRun(int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t 
         return;
     }
     StoreRun<LcdWidth>(x, y1, y2 - y1 + 1, colour);
-}
-
-LcdRect LcdDiffering(const std::array<uint32_t, LcdWidth * LcdHeight>& shown, LcdRect within) {
-    if (within.x1 < 0) within.x1 = 0;
-    if (within.y1 < 0) within.y1 = 0;
-    if (within.x2 >= LcdWidth) within.x2 = LcdWidth - 1;
-    if (within.y2 >= LcdHeight) within.y2 = LcdHeight - 1;
-    LcdRect d = LcdNoRect;
-    for (int32_t y = within.y1; y <= within.y2; ++y) {
-        const size_t row = static_cast<size_t>(y) * LcdWidth;
-        for (int32_t x = within.x1; x <= within.x2; ++x) {
-            const size_t i = row + static_cast<size_t>(x);
-            if (LcdShownValue(i) == shown[i]) continue;
-            if (x < d.x1) d.x1 = x;
-            if (x > d.x2) d.x2 = x;
-            if (y < d.y1) d.y1 = y;
-            d.y2 = y;
-        }
-    }
-    return d;
 }

@@ -6,13 +6,12 @@
 // would make Qt convert it on every paint.
 //
 // A window is repainted only where what it should show differs from what it
-// shows. Each window keeps a copy of what it last painted, written by its own
-// paint handler, so the copy is right however Qt merges, defers or adds
-// paints (an expose, a zoom). At each repaint request the rectangle the
-// firmware changed since the last one is compared with that copy and
-// narrowed to the cells that differ: a screen drawn back with the same
-// pixels (a continuous measurement of an unchanged cable) is not sent at
-// all, and the status-line clock sends only the digits that changed.
+// showed at the last repaint request: the back-end finds those cells as they
+// are written (LcdTakeChanges), so a screen drawn back with the same pixels
+// (a continuous measurement of an unchanged cable) is not sent at all, and
+// the status-line clock sends only the digits that changed. Whatever Qt adds
+// (an expose, a zoom) it paints from the mirror as it is then; a change after
+// that is in the next request.
 #include "desktop.h"
 #include "host.h"
 #include <QAction>
@@ -34,16 +33,6 @@ static int32_t DemoDisplayScale = 2;   // 0: full screen
 
 namespace {
 
-// What a window shows, cell by cell, as LcdShownValue gives it; two values
-// no cell can have (its index is below 16) mark black while the instrument
-// is off and nothing painted yet.
-constexpr uint32_t DarkShown = 0xfe000000u;
-constexpr uint32_t NeverShown = 0xffffffffu;
-
-struct ShownCopy {
-    std::array<uint32_t, LcdWidth * LcdHeight> cells;
-};
-ShownCopy LcdShown, DisplayShown;
 int32_t RequestedPage = -2;   // the page of the last repaint request
 
 QImage LcdImage() {
@@ -82,34 +71,13 @@ LcdPlace DisplayPlace(const QWidget& w) {
 
 QRect ToQRect(const LcdRect& r) { return QRect(QPoint(r.x1, r.y1), QPoint(r.x2, r.y2)); }
 
-// The cells within r that the copy does not show as they should be shown
-// now: the mirror while the page is 0, dark otherwise.
-LcdRect Outdated(const ShownCopy& shown, LcdRect r) {
-    if (ShownPage == 0) return LcdDiffering(shown.cells, r);
-    LcdRect d = LcdNoRect;
-    for (int32_t y = r.y1; y <= r.y2; ++y)
-        for (int32_t x = r.x1; x <= r.x2; ++x) {
-            if (shown.cells[static_cast<size_t>(y * LcdWidth + x)] == DarkShown) continue;
-            d = {std::min(d.x1, x), std::min(d.y1, y), std::max(d.x2, x), y};
-        }
-    return d;
-}
-
-// Paints the cells under the window pixels painted, and notes them in
-// shown; answers the cells.
-QRect PaintLcd(QPainter& p, const LcdPlace& place, const QRect& painted, ShownCopy& shown) {
+// Paints the cells under the window pixels painted; answers the cells.
+QRect PaintLcd(QPainter& p, const LcdPlace& place, const QRect& painted) {
     const QRect area = place.Under(painted);
     if (area.isEmpty()) return area;
     const QRect target = place.Of(area);
     if (ShownPage == 0) p.drawImage(target, LcdImage(), area);   // no smoothing: whole blocks per LCD pixel
     else p.fillRect(target, Qt::black);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const size_t from = static_cast<size_t>(y * LcdWidth + area.left()), n = static_cast<size_t>(area.width());
-        if (ShownPage == 0)
-            for (size_t i = from; i < from + n; ++i) shown.cells[i] = LcdShownValue(i);
-        else
-            std::fill_n(shown.cells.data() + from, n, DarkShown);
-    }
     return area;
 }
 
@@ -123,7 +91,7 @@ bool LcdProc(HostWindow& w, QEvent& e) {
         p.fillRect(0, 0, 1, ht, Qt::black);
         p.fillRect(wd - 1, 0, 1, ht, Qt::black);
     }
-    LcdPaintedArea |= PaintLcd(p, LcdWindowPlace(), static_cast<QPaintEvent&>(e).rect(), LcdShown);
+    LcdPaintedArea |= PaintLcd(p, LcdWindowPlace(), static_cast<QPaintEvent&>(e).rect());
     ++LcdPaintCount;
     return true;
 }
@@ -135,7 +103,7 @@ bool DisplayProc(HostWindow& w, QEvent& e) {
         const LcdPlace place = DisplayPlace(w);
         const QRegion& region = static_cast<QPaintEvent&>(e).region();
         for (const QRect& r : region - QRegion(place.Area())) p.fillRect(r, Qt::black);   // the margins
-        DisplayPaintedArea |= PaintLcd(p, place, static_cast<QPaintEvent&>(e).rect(), DisplayShown);
+        DisplayPaintedArea |= PaintLcd(p, place, static_cast<QPaintEvent&>(e).rect());
         ++DisplayPaintCount;
         return true;
     }
@@ -160,7 +128,6 @@ HostWindow* CreateLcdWindow(QWidget* panel, bool debug) {
         w->setGeometry(10, 40, LcdWidth, LcdHeight);
     w->setAttribute(Qt::WA_OpaquePaintEvent);   // no background erase: no flicker
     w->setFocusPolicy(Qt::NoFocus);
-    LcdShown.cells.fill(NeverShown);
     RequestedPage = -2;
     DemoDisplayScale = 2;
     return w;
@@ -178,14 +145,8 @@ void InvalidateLcdWindows() {
     if (ShownPage != RequestedPage) changed = {0, 0, LcdWidth - 1, LcdHeight - 1};   // dark or lit: all of it
     RequestedPage = ShownPage;
     if (changed.Empty()) return;
-    if (Desktop.lcd) {
-        LcdRect d = Outdated(LcdShown, changed);
-        if (!d.Empty()) Desktop.lcd->update(LcdWindowPlace().Of(ToQRect(d)));
-    }
-    if (Desktop.display) {
-        LcdRect d = Outdated(DisplayShown, changed);
-        if (!d.Empty()) Desktop.display->update(DisplayPlace(*Desktop.display).Of(ToQRect(d)));
-    }
+    if (Desktop.lcd) Desktop.lcd->update(LcdWindowPlace().Of(ToQRect(changed)));
+    if (Desktop.display) Desktop.display->update(DisplayPlace(*Desktop.display).Of(ToQRect(changed)));
 }
 
 static void SizeDemoDisplay(HostWindow& d) {
@@ -232,7 +193,6 @@ void ToggleDemoDisplay() {
     for (QAction* a : Desktop.displaySizes)
         if (a) d->addAction(a);
     d->move(0, 0);
-    DisplayShown.cells.fill(NeverShown);
     Desktop.display = d;
     if (DemoDisplayScale != 0) {
         d->setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);

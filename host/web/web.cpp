@@ -164,12 +164,9 @@ constexpr uint32_t PlayedPressTicks = 2;
 std::array<uint32_t, 17> PlayedTicks{};
 bool LampLit = false;
 
-// What the canvas shows, and the changed rectangle on its way there.
-std::array<uint32_t, LcdWidth * LcdHeight> Shown{};
+// The changed rectangle on its way to the canvas, and the page last sent.
 std::array<uint8_t, LcdWidth * LcdHeight * 4> Rgba{};
-bool ShownOnce = false;
 int32_t PaintedPage = -2;
-uint64_t PaintedChange = 0;
 
 double RealMs() { return emscripten_get_now() - StartReal; }
 
@@ -418,38 +415,27 @@ void PlatformWaitAndDispatch() {
 }
 
 void PlatformInvalidateLcd() {
-    if (ShownPage == PaintedPage && (ShownPage != 0 || LcdChangeCount == PaintedChange)) return;
-    PaintedPage = ShownPage;
-    PaintedChange = LcdChangeCount;
     UpdateLamp();
-    // Only the rectangle that differs from what the canvas shows is sent: a
+    // Only the cells that differ from what the canvas was last sent: a
     // measuring pass clears and redraws the same trace, and a frame equal to
-    // the one on screen costs the browser nothing.
-    int32_t x0 = LcdWidth, y0 = LcdHeight, x1 = -1, y1 = -1;
-    for (int32_t y = 0; y < LcdHeight; ++y) {
-        for (int32_t x = 0; x < LcdWidth; ++x) {
-            size_t i = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
-            uint32_t v = ShownPage == 0 ? LcdRgb[i] : 0xff000000u;
-            if (ShownOnce && Shown[i] == v) continue;
-            Shown[i] = v;
-            x0 = std::min(x0, x), x1 = std::max(x1, x);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    ShownOnce = true;
-    if (x1 < 0) return;
-    int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+    // the one on screen costs the browser nothing. The back-end finds them as
+    // they are written; dark or lit, the whole canvas changes.
+    LcdRect r = LcdTakeChanges();
+    if (ShownPage != PaintedPage) r = {0, 0, LcdWidth - 1, LcdHeight - 1};
+    PaintedPage = ShownPage;
+    if (r.Empty()) return;
+    const int32_t w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
     uint8_t* out = Rgba.data();
-    for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
-            uint32_t v = Shown[static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x)];
+    for (int32_t y = r.y1; y <= r.y2; ++y) {
+        for (int32_t x = r.x1; x <= r.x2; ++x) {
+            uint32_t v = ShownPage == 0 ? LcdRgb[static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x)] : 0xff000000u;
             *out++ = static_cast<uint8_t>(v >> 16);
             *out++ = static_cast<uint8_t>(v >> 8);
             *out++ = static_cast<uint8_t>(v);
             *out++ = 0xff;
         }
     }
-    WebPaint(Rgba.data(), x0, y0, w, h, ShownPage == 0);
+    WebPaint(Rgba.data(), r.x1, r.y1, w, h, ShownPage == 0);
 }
 
 bool PlatformStartDelayTimer(uint32_t ms) {

@@ -151,18 +151,28 @@ TEST_F(DrawTest, BackEndGathersTheCellsThatChanged) {
     SetPixel(300, 200, 4);
     EXPECT_EQ(LcdTakeChanges(), (LcdRect{300, 200, 300, 200}));
 
-    // Against a copy of what a window shows: only what differs.
-    std::array<uint32_t, LcdWidth * LcdHeight> shown;
-    for (size_t i = 0; i < shown.size(); ++i) shown[i] = LcdShownValue(i);
-    EXPECT_TRUE(LcdDiffering(shown, {0, 0, 319, 239}).Empty());
+    // Against what the last take saw: a cell changed and changed back is not
+    // in the next one, and a cell of another index in the same colour is.
     SetPixel(17, 18, 2);
-    SetPixel(17, 18, 0);   // and back
+    SetPixel(17, 18, 0);
+    EXPECT_TRUE(LcdTakeChanges().Empty());
+    SetPixel(17, 18, 2);
     SetPixel(40, 41, 2);
-    EXPECT_EQ(LcdDiffering(shown, LcdTakeChanges()), (LcdRect{40, 41, 40, 41}));
-    SetPixel(40, 41, 0);
-    shown[1 * 320 + 1] = LcdShownValue(1 * 320 + 1);
+    SetPixel(17, 18, 0);
+    EXPECT_EQ(LcdTakeChanges(), (LcdRect{40, 41, 40, 41}));
     SetPixel(1, 1, 9);   // black like ink (1): another cell, the same colour
-    EXPECT_EQ(LcdDiffering(shown, {0, 0, 319, 239}), (LcdRect{1, 1, 1, 1}));
+    EXPECT_EQ(LcdTakeChanges(), (LcdRect{1, 1, 1, 1}));
+    // A whole screen drawn and drawn back: nothing, and only the cells that
+    // differ on balance when some do.
+    Blank();
+    LcdTakeChanges();
+    FillRect(0, 0, 320, 240, 3);
+    FillRect(0, 0, 320, 240, 0);
+    SetPixel(5, 200, 4);
+    SetPixel(300, 7, 4);
+    EXPECT_EQ(LcdTakeChanges(), (LcdRect{5, 7, 300, 200}));
+    LcdForgetTaken();
+    EXPECT_EQ(LcdTakeChanges(), (LcdRect{0, 0, 319, 239}));
 }
 
 std::vector<uint8_t> Image(uint16_t w, uint16_t h, uint8_t bpp, uint8_t mask, uint8_t flag, std::vector<uint8_t> data,
