@@ -26,8 +26,6 @@ constexpr std::array<uint32_t, 10> NavigationKeys = {Key("ENTER"), Key("ENTER"),
 static_assert(FrontPanelKeyTable.size() == 17 && Power == 0);
 static_assert(1 + 16 + HoldKeys.size() + 1 + NavigationKeys.size() == 32);
 
-constexpr TextId MainMenuTitle = 402;
-
 ScriptStep StepForByte(uint8_t b) {
     const uint32_t op = b & 0x1f, arg = b >> 5;
     if (op == 0) {
@@ -68,7 +66,7 @@ Seen Look() {
     Seen seen;
     seen.off = RunState == RunOff && ShownPage == -1;
     char title[64];
-    GetText(title, sizeof title, MainMenuTitle);
+    GetText(title, sizeof title, Text::MainMenu);
     bool titleShown = false;
     for (size_t i = 0; i < ScreenTextCount(); ++i) {
         const ScreenTextEntry& e = ScreenTextAt(i);

@@ -26,7 +26,7 @@ int32_t BatteryRowY(int32_t t) {
 
 static void Title() {
     GotoXY(160, 9);
-    PrintTextCentred(246);
+    PrintTextCentred(Text::BatteryManagerTitle);
 }
 
 static void Row(int32_t t, TextId id) {
@@ -84,11 +84,11 @@ void PowerOnBatteryCheck() {
     uint8_t s = BatteryStatusNow;
     if (s & (CurrentFault | OffsetFault)) {
         Title();
-        Row(90, 192);
+        Row(90, Text::BatteryOrChargerError);
         WaitForKey(3000);
     } else if (!(s & BatteryPresent)) {
         Title();
-        Row(90, 194);
+        Row(90, Text::BatteryNotPresent);
         WaitForKey(3000);
     } else if (s & LevelUnknown) {
         if (s & FastCharging)
@@ -110,12 +110,12 @@ void BatteryManagerScreen() {
         ClearScreen();
         Title();
         if (Faulty()) {
-            Rows({{90, 192}, {100, 193}});
+            Rows({{90, Text::BatteryOrChargerError}, {100, Text::BatteryErrorBlank}});
             WaitForKey(3000);
             return;
         }
         if (!(BatteryStatusNow & BatteryPresent)) {
-            Rows({{70, 196}, {80, 197}, {90, 198}});
+            Rows({{70, Text::ThereIsNoBattery}, {80, Text::InThisInstrument}, {90, Text::PressAnyKey}});
             GetKey();
             return;
         }
@@ -124,15 +124,15 @@ void BatteryManagerScreen() {
             return;
         }
         GotoXY(100, static_cast<uint32_t>(BatteryRowY(100)));
-        PrintText(248);
+        PrintText(Text::ChargingMode);
         GotoXY(100, static_cast<uint32_t>(BatteryRowY(120)));
-        PrintText(249);
+        PrintText(Text::FastCharging);
         GotoXY(100, static_cast<uint32_t>(BatteryRowY(130)));
-        PrintText(250);
+        PrintText(Text::Regenerating);
         GotoXY(100, static_cast<uint32_t>(BatteryRowY(70)));
-        PrintText(247);
+        PrintText(Text::BatteryLevel);
         BatteryLevelText();
-        TextId selected = regeneration ? 250 : 249;
+        TextId selected = regeneration ? Text::Regenerating : Text::FastCharging;
         InvertRect(100, BatteryRowY(regeneration ? 130 : 120), static_cast<int32_t>(TextWidth(selected)) + 1, FontHeight);
         WaitForKey(10000);
         BatteryKey = KeyEventPending() ? static_cast<uint8_t>(GetKey()) : 0;
@@ -144,7 +144,7 @@ void BatteryManagerScreen() {
                 FastChargingScreen();
             break;
         case KeyHelp:
-            MessageBox(0, 3411);
+            MessageBox(0, Text::HelpPageBatteryManager);
             break;
         case KeyUp:
         case KeyUpLong:
@@ -164,7 +164,7 @@ void BatteryManagerScreen() {
 }
 
 static void MainsMissingRows(TextId f3) {
-    Rows({{90, 251}, {110, 253}});
+    Rows({{90, Text::ChargingVoltageMissing}, {110, Text::CheckTheMainsAdapter}});
     DrawSoftKey(3, f3);
 }
 
@@ -173,7 +173,7 @@ void WaitForMains() {
     if (BatteryStatusNow & MainsPresent) return;
     ClearScreen();
     Title();
-    MainsMissingRows(188);
+    MainsMissingRows(Text::Abort);
     do {
         WaitForKey(500);
         if (KeyEventPending()) {
@@ -208,16 +208,16 @@ void FastChargingScreen() {
     ClearScreen();
     Title();
     if (BatteryStatusNow & LevelUnknown) {
-        Row(60, 238);
+        Row(60, Text::BatteryInitInProgressCharging);
     } else {
-        Row(60, 240);
+        Row(60, Text::FastChargingInProgress);
         GotoXY(100, static_cast<uint32_t>(BatteryRowY(85)));
-        PrintText(247);
+        PrintText(Text::BatteryLevel);
         BatteryLevelText();
         ChargerCommand(70);
     }
-    Rows({{100, 242}, {120, 244}, {130, 245}});
-    DrawSoftKey(3, 188);
+    Rows({{100, Text::WillBeSwitchedOff}, {120, Text::ToCheckBatteryLevelFast}, {130, Text::TurnOnTheInstrumentFast}});
+    DrawSoftKey(3, Text::Abort);
     BatteryKey = 0;
     ChargingWait(8000);
     ChargerCommand(76);
@@ -230,8 +230,11 @@ void RegenerationScreen() {
     SetStatusLineMode(0);
     ClearScreen();
     Title();
-    Rows({{70, 223}, {90, 225}, {110, 227}, {120, 228}});
-    DrawSoftKey(3, 188);
+    Rows({{70, Text::RegenerationInProgress},
+          {90, Text::WillBeDischarged},
+          {110, Text::PleaseWait},
+          {120, Text::DoNotDisconnectAdapter}});
+    DrawSoftKey(3, Text::Abort);
     // Cleared before the command, so that the end of an earlier discharge
     // does not end this one and an end reported at once is not lost.
     DischargeDone = false;
@@ -254,7 +257,7 @@ void RegenerationScreen() {
         if (!(BatteryStatusNow & MainsPresent)) {
             ClearScreen();
             Title();
-            MainsMissingRows(188);
+            MainsMissingRows(Text::Abort);
             while (!(BatteryStatusNow & MainsPresent)) {
                 if (KeyEventPending() && ReadBatteryKey() == KeyEsc) {
                     aborted = true;
@@ -270,8 +273,12 @@ void RegenerationScreen() {
         if (!aborted) {
             ClearScreen();
             Title();
-            Rows({{60, 230}, {80, 232}, {100, 234}, {120, 236}, {130, 237}});
-            DrawSoftKey(3, 188);
+            Rows({{60, Text::RegenerationInProgressCharging},
+                  {80, Text::WillBeFastChargedRegen},
+                  {100, Text::AndSwitchedOffRegen},
+                  {120, Text::ToCheckBatteryLevel},
+                  {130, Text::TurnOnTheInstrument}});
+            DrawSoftKey(3, Text::Abort);
             ChargingWait(10000);
             ChargerCommand(76);
         }
@@ -290,16 +297,16 @@ static void WaitForF1OrEsc() {
 void InitializationScreen() {
     ClearScreen();
     Title();
-    Rows({{70, 200}, {90, 202}, {110, 204}});
-    DrawSoftKey(1, 189);
-    DrawSoftKey(3, 190);
+    Rows({{70, Text::BatteryLevelUnknown}, {90, Text::ABatteryInitialization}, {110, Text::InitProcessRecommended}});
+    DrawSoftKey(1, Text::Initial);
+    DrawSoftKey(3, Text::Skip);
     WaitForF1OrEsc();
     ReadBatteryStatus();
     if (BatteryKey == KeyF1 && !(BatteryStatusNow & MainsPresent)) {
         BatteryKey = 0;
         ClearScreen();
         Title();
-        MainsMissingRows(190);
+        MainsMissingRows(Text::Skip);
         for (;;) {
             if (KeyEventPending()) {
                 uint8_t k = ReadBatteryKey();
@@ -318,15 +325,18 @@ void InitializationScreen() {
     if (BatteryKey == KeyF1) {
         ClearScreen();
         Title();
-        Rows({{60, 213}, {80, 215}, {100, 217}, {120, 219}});
-        DrawSoftKey(3, 188);
+        Rows({{60, Text::BatteryInitInProgress},
+              {80, Text::WillBeFastCharged},
+              {100, Text::AndSwitchedOff},
+              {120, Text::ChargingTimeMax}});
+        DrawSoftKey(3, Text::Abort);
         ChargerCommand(70);
         BatteryKey = 0;
         ChargingWait(8000);
         ChargerCommand(76);
         ClearScreen();
         Title();
-        Row(90, 221);
+        Row(90, Text::BatteryInitInterrupted);
         DelayMs(2000);
     }
     BatteryKey = 0;
@@ -335,9 +345,12 @@ void InitializationScreen() {
 void RegenerationPrompt() {
     ClearScreen();
     Title();
-    Rows({{70, 206}, {90, 208}, {110, 210}, {130, 212}});
-    DrawSoftKey(1, 191);
-    DrawSoftKey(3, 190);
+    Rows({{70, Text::BatteryLevelUnknownRegen},
+          {90, Text::ABatteryRegenerationProcess},
+          {110, Text::IncludingDischargingAndCharging},
+          {130, Text::RegenIsRecommended}});
+    DrawSoftKey(1, Text::Regen);
+    DrawSoftKey(3, Text::Skip);
     WaitForF1OrEsc();
     if (BatteryKey == KeyF1) RegenerationScreen();
     BatteryKey = 0;

@@ -2,6 +2,7 @@
 // text rules, the LANGUAGE choice list, the PC language and the fonts' code
 // page read. Adding a language is a row here and its text file.
 #pragma once
+#include "text_ids.h"
 #include <array>
 #include <cstdint>
 
@@ -21,10 +22,10 @@ struct LanguageRow {
 // slot that no row fills. The build reads the text files from these rows:
 // keep one row a line, written as they are.
 inline constexpr auto LanguageTable = std::to_array<LanguageRow>({
-    {0, 422, CodePage::Western, "en.txt", "en", 0x09},    // ENGLISH
-    {1, 423, CodePage::Cyrillic, "ru.txt", "ru", 0x19},   // RUSSIAN
-    {2, 424, CodePage::Western, "de.txt", "de", 0x07},    // DEUTSCH
-    {5, 427, CodePage::Western, "fr.txt", "fr", 0x0C},    // FRENCH
+    {0, Text::LanguageEnglish, CodePage::Western, "en.txt", "en", 0x09},
+    {1, Text::LanguageRussian, CodePage::Cyrillic, "ru.txt", "ru", 0x19},
+    {2, Text::LanguageGerman, CodePage::Western, "de.txt", "de", 0x07},
+    {5, Text::LanguageFrench, CodePage::Western, "fr.txt", "fr", 0x0C},
 });
 
 // The LANGUAGE option of a slot is the name of slot 0 plus the slot.

@@ -7,13 +7,12 @@
 // table gives the slot (languages.h).
 #pragma once
 #include "../state_copy.h"
+#include "text_ids.h"
 #include <cstddef>
 #include <cstdint>
 
-using TextId = uint32_t;
-
 // Points at the LANGUAGE parameter's value once the parameter store is ready
-// (422 before).
+// (English before).
 extern const int32_t* CurrentLanguage;
 uint32_t LanguageSlot();   // *CurrentLanguage - LanguageSlotBase
 

@@ -27,30 +27,30 @@ void SetCalibrationDateNow() { Identity.calibrationDate = GetRtcSeconds(); }
 static void DrawAbout() {
     ClearScreen();
     GotoXY(160, 9);
-    PrintTextCentred(551);
+    PrintTextCentred(Text::About);
     auto line = [](uint32_t k, TextId label) {
         GotoXY(10, 35 + k * FontHeight);
         PrintText(label);
         GotoXY(180, 35 + k * FontHeight);
     };
-    line(0, 553);
+    line(0, Text::DeviceType);
     PutString(DeviceType);
-    line(1, 565);
+    line(1, Text::AboutSerialNumber);
     PutString(Identity.serial);
-    line(2, 566);
+    line(2, Text::InternalId);
     PutString(Identity.internalId);
-    line(3, 567);
+    line(3, Text::CpuCardNumber);
     PutString(Identity.cpuCardNumber);
-    line(4, 568);
+    line(4, Text::IfCardNumber);
     PutString(Identity.ifCardNumber);
-    line(5, 558);
+    line(5, Text::CalibrationDate);
     PrintDateTime(Identity.calibrationDate);
-    line(7, 569);
+    line(7, Text::ChargerVersion);
     PrintF("%02d%02d%02d%02d%02d", ChargerVersion[0], ChargerVersion[1], ChargerVersion[2], ChargerVersion[3],
            ChargerVersion[4]);
-    line(8, 570);
+    line(8, Text::BootVersion);
     PutString(BootVersion);
-    line(9, 554);
+    line(9, Text::AboutSoftwareVersion);
     PutString(SoftwareVersion);
 }
 

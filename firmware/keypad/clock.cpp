@@ -16,9 +16,6 @@ namespace {
 
 constexpr uint32_t SecondsPerDay = 86400;
 constexpr uint32_t SecondsPerFourYears = 126230400;   // 1461 days
-constexpr TextId InvalidTimeText = 407;               // "** INVALID TIME ** "
-constexpr TextId BatteryLabelText = 512;              // "Batt:"
-constexpr TextId StatusLineMemoryText = 513;          // "Mem:%3ld%%"
 
 }  // namespace
 
@@ -158,7 +155,7 @@ void ShowInvalidTime(int32_t x, int32_t y) {
     // the tail of the old value would show beside it.
     FillRect(x, y, LcdWidth - x, FontHeight, 0);
     GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-    PrintText(InvalidTimeText);
+    PrintText(Text::InvalidTime);
     DelayMs(2000);
 }
 
@@ -225,12 +222,12 @@ void DrawStatusLine() {
         GotoXY(1, 0);
         PrintDateTime(ClockSeconds);
         GotoXY(225, 0);
-        PrintText(BatteryLabelText);
+        PrintText(Text::BatteryLabel);
         if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
         if (StatusFigures.freeMemoryPercent != nullptr) {
             GotoXY(275, 0);
             char format[16];
-            GetText(format, sizeof format, StatusLineMemoryText);
+            GetText(format, sizeof format, Text::MemoryUsage);
             PrintF(format, static_cast<long>(StatusFigures.freeMemoryPercent()));
         }
     }

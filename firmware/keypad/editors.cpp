@@ -13,7 +13,6 @@ const KeyMap DigitsKeyMap = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 namespace {
 
 constexpr uint32_t MultiTapTicks = 70;   // 700 ms from the last character typed
-constexpr TextId SignToggleLabel = 492;  // "+/-"
 constexpr size_t SavedDigitsLength = 15;
 
 void MoveTo(int32_t x, int32_t y) { GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y)); }
@@ -162,7 +161,7 @@ int32_t EditNumber(int32_t value, uint32_t decimals, int32_t lower, int32_t uppe
     const uint32_t cells = FieldCells(lower, upper);
     const int32_t fieldWidth = cw * static_cast<int32_t>(cells) + 1;
     const bool bothSigns = lower < 0 && upper > 0;
-    if (bothSigns) DrawSoftKey(3, SignToggleLabel);
+    if (bothSigns) DrawSoftKey(3, Text::SignToggle);
 
     InvertRect(x, y, fieldWidth, FontHeight);
     SetInverseColours();

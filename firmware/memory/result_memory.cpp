@@ -14,14 +14,6 @@ int32_t CurrentResult = 0;
 
 namespace {
 
-constexpr TextId TextDelete = 441;              // "DELETE"
-constexpr TextId TextEmpty = 442;               // "EMPTY"
-constexpr TextId TextEmptyResults = 449;        // "All of the stored results will be lost. ..."
-constexpr TextId TextDeleteResult = 450;        // "The selected 'stored result' will be lost. ..."
-constexpr TextId TextResultMemoryFull = 455;    // "RESULT MEMORY FULL"
-constexpr TextId TextCannotBeSaved = 3389;      // "The test result cannot be saved."
-constexpr TextId TextStartAnyway = 3390;        // "... Start test anyway?"
-
 // A new result needs this much room before it starts and after each of its
 // ParamChunks.
 constexpr int32_t StartReserveWords = 1024;
@@ -107,10 +99,10 @@ void ApplyEntry(uint32_t code, int32_t count, const uint16_t* data) {
 
 bool Fail(bool offerContinue) {
     if (!offerContinue) {
-        MessageBox(TextResultMemoryFull, TextCannotBeSaved);
+        MessageBox(Text::ResultMemoryFull, Text::CannotBeSaved);
         return false;
     }
-    return ConfirmBox(TextResultMemoryFull, TextStartAnyway) != 0;
+    return ConfirmBox(Text::ResultMemoryFull, Text::CannotBeSavedStartAnyway) != 0;
 }
 
 void SetText(ParamId id, const char* text) {
@@ -256,7 +248,7 @@ int32_t ReadChunk(uint16_t* buffer, uint32_t address) {
 }
 
 bool DeleteResult(bool confirm) {
-    if (confirm && !ConfirmBox(TextDelete, TextDeleteResult)) return false;
+    if (confirm && !ConfirmBox(Text::Delete, Text::DeleteResultQuestion)) return false;
     const int32_t i = CurrentResult;
     if (!InDirectory(i)) return false;
     if (i == ResultEntryCount - 1 || ResultDirectory[static_cast<size_t>(i + 1)].state == ResultEmpty) {
@@ -281,7 +273,7 @@ bool DeleteResult(bool confirm) {
 }
 
 bool EmptyResults(bool confirm) {
-    if (confirm && !ConfirmBox(TextEmpty, TextEmptyResults)) return false;
+    if (confirm && !ConfirmBox(Text::Empty, Text::EmptyResultsQuestion)) return false;
     for (ResultEntry& entry : ResultDirectory) entry.state = ResultEmpty;
     return true;
 }

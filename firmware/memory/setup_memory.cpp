@@ -17,17 +17,6 @@ uint32_t SetupSlotWords = 0;
 
 namespace {
 
-constexpr TextId TextSaveSetup = 432;          // "SAVE SETUP"
-constexpr TextId TextReplaceSetup = 434;       // "A stored setup with the same SETUP NAME exists. Replace?"
-constexpr TextId TextDelete = 441;             // "DELETE"
-constexpr TextId TextEmpty = 442;              // "EMPTY"
-constexpr TextId TextDeleteSetup = 451;        // "The selected 'stored setup' will be lost. ..."
-constexpr TextId TextEmptySetups = 452;        // "All of the stored setups will be lost. ..."
-constexpr TextId TextSetupMemoryFull = 458;    // "SETUP MEMORY FULL"
-constexpr TextId TextDeleteSomeSetups = 459;   // "Some or all of the stored setups must be deleted ..."
-constexpr TextId TextSoftwareError = 584;      // "!!! Software error !!!"
-constexpr TextId TextParmemOverflow = 585;     // "Parmem overflow"
-
 constexpr uint32_t TextWords = ParamTextCapacity;   // capacity / 2 hold the bytes, the rest is reserved
 
 uint32_t SlotWordsOf(ParamType type) {
@@ -57,7 +46,7 @@ void ComputeSetupSlotWords() {
     SetupSlotWords = words;
     if (words * (ScratchSlot + 1) <= SetupAreaWords) return;
     SetupSlotWords = 0;   // nothing may write past the setup area
-    MessageBox(TextSoftwareError, TextParmemOverflow);
+    MessageBox(Text::SoftwareError, Text::ParmemOverflow);
     for (;;) IdleStep();   // the firmware stops here until the power goes
 }
 
@@ -127,12 +116,12 @@ void RestoreScratch() {
 
 void SaveSetup() {
     if (SetupCount >= SetupSlotCount) {
-        MessageBox(TextSetupMemoryFull, TextDeleteSomeSetups);
+        MessageBox(Text::SetupMemoryFull, Text::DeleteSomeSetups);
         return;
     }
     ClearScreen();
     GotoXY(160, 9);
-    PrintTextCentred(TextSaveSetup);
+    PrintTextCentred(Text::SaveSetupTitle);
     GotoXY(10, 30);
     PrintText(ParamIdSetupName);
     if ((ParamEditById(ParamIdSetupName, 170, 30, KeyEnter) & FormValueChanged) == 0) return;
@@ -144,7 +133,7 @@ void SaveSetup() {
         LoadSetup(i, nullptr, nullptr);
         const char* text = ParamTextBuffer(ParamIdSetupName);
         if (!text || std::strncmp(text, name, sizeof name) != 0) continue;
-        if (!ConfirmBox(TextSaveSetup, TextReplaceSetup)) {
+        if (!ConfirmBox(Text::SaveSetupTitle, Text::ReplaceSetupQuestion)) {
             RestoreScratch();
             return;
         }
@@ -164,7 +153,7 @@ int32_t SaveSetupOperation(uint32_t) {
 
 bool DeleteSetup(int32_t i, bool confirm) {
     if (i < 0 || i >= SetupCount) return false;
-    if (confirm && !ConfirmBox(TextDelete, TextDeleteSetup)) return false;
+    if (confirm && !ConfirmBox(Text::Delete, Text::DeleteSetupQuestion)) return false;
     if (i < SetupCount - 1)
         NvMove(SetupSlotAddress(i), SetupSlotAddress(i + 1),
                static_cast<int32_t>(static_cast<uint32_t>(SetupCount - i - 1) * SetupSlotWords));
@@ -173,7 +162,7 @@ bool DeleteSetup(int32_t i, bool confirm) {
 }
 
 bool EmptySetups(bool confirm) {
-    if (confirm && !ConfirmBox(TextEmpty, TextEmptySetups)) return false;
+    if (confirm && !ConfirmBox(Text::Empty, Text::EmptySetupsQuestion)) return false;
     SetupCount = 0;
     if (!confirm) ScratchMarker = 0;
     return true;

@@ -14,20 +14,11 @@
 
 namespace {
 
-constexpr TextId TextStoredResults = 429;    // "STORED RESULTS"
-constexpr TextId TextStoredSetups = 430;     // "STORED SETUPS"
-constexpr TextId TextNoName = 440;           // "no_name"
-constexpr TextId TextDelete = 441;           // "DELETE"
-constexpr TextId TextEmpty = 442;            // "EMPTY"
-constexpr TextId TextEmptyResults = 449;     // "All of the stored results will be lost. ..."
-constexpr TextId TextEmptySetups = 452;      // "All of the stored setups will be lost. ..."
-constexpr TextId TextMeasModeShort = 30;     // "MEAS MODE"
-
 struct ShortLabelPair {
     TextId id, shorter;
 };
 constexpr ShortLabelPair ShortLabelTable[] = {
-    {ParamIdMeasuringMode, TextMeasModeShort},
+    {ParamIdMeasuringMode, Text::MeasMode},
     {0, 0},
 };
 
@@ -69,7 +60,7 @@ void LoadItem(const Browser& b, int32_t i) {
         LoadSetup(i, nullptr, BrowseExcludeList());
     }
     char* text = ParamTextBuffer(name);
-    if (text && text[0] == 0) GetText(text, ParamTextCapacity, TextNoName);
+    if (text && text[0] == 0) GetText(text, ParamTextCapacity, Text::NoName);
 }
 
 bool Passes(const Browser& b, int32_t i) {
@@ -124,8 +115,8 @@ void DrawPage(Browser& b) {
 void DrawSoftKeys(const Browser& b) {
     PagedListDrawPageKeys(b.list);
     if (b.list.cursor >= 0 && b.mode == BrowseMode::Pick) {
-        DrawSoftKey(1, TextEmpty);
-        DrawSoftKey(2, TextDelete);
+        DrawSoftKey(1, Text::Empty);
+        DrawSoftKey(2, Text::Delete);
     } else {
         ClearSoftKey(1);
         ClearSoftKey(2);
@@ -149,7 +140,8 @@ void EmptyFiltered(const Browser& b) {
 // F1: true when the list restarts from its first item.
 bool Empty(const Browser& b) {
     if (!b.filter) return b.kind == BrowseKind::Setups ? EmptySetups(true) : EmptyResults(true);
-    if (!ConfirmBox(TextEmpty, b.kind == BrowseKind::Setups ? TextEmptySetups : TextEmptyResults)) return false;
+    const TextId question = b.kind == BrowseKind::Setups ? Text::EmptySetupsQuestion : Text::EmptyResultsQuestion;
+    if (!ConfirmBox(Text::Empty, question)) return false;
     EmptyFiltered(b);
     return true;
 }
@@ -180,7 +172,7 @@ int32_t StoredBrowser(BrowseKind kind, BrowseMode mode, BrowseFilter filter, con
                       TextId titleId) {
     Browser b{kind, mode, filter, columns, titleId, CurrentFont,
               PagedListAt(0, FirstRowTop, LcdWidth, RowPitch, RowsPerPage), {}};
-    if (b.title == 0) b.title = kind == BrowseKind::Results ? TextStoredResults : TextStoredSetups;
+    if (b.title == 0) b.title = kind == BrowseKind::Results ? Text::StoredResults : Text::StoredSetups;
     SaveScratch();
     DrawPage(b);
     for (;;) {

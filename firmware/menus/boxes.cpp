@@ -25,8 +25,8 @@ void MessageBox(TextId title, TextId body) {
 
 int32_t ConfirmBox(TextId title, TextId body) {
     DrawBox(title, body);
-    DrawSoftKey(3, TextYes);
-    DrawSoftKey(4, TextNo);
+    DrawSoftKey(3, Text::Yes);
+    DrawSoftKey(4, Text::No);
     for (;;) {
         KeyCode key = GetKey();
         if (key == KeyF3) return 1;

@@ -15,5 +15,3 @@ void MessageBox(TextId title, TextId body);
 int32_t ConfirmBox(TextId title, TextId body);
 
 // Soft-key labels of the confirmation box.
-constexpr TextId TextYes = 453;
-constexpr TextId TextNo = 454;

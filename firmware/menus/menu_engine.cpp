@@ -14,7 +14,6 @@ MenuOperation MainMenuRecall = nullptr;
 
 namespace {
 
-constexpr TextId TextUnderConstruction = 264;
 constexpr int32_t ResultUnderConstruction = -2;
 
 bool IsEnd(const MenuItem& item) { return item.x == 0 || item.y == 0; }
@@ -144,7 +143,7 @@ uint8_t MenuRun(const MenuTable& menu, int32_t startItem) {
 void UnderConstruction() {
     ClearScreen();
     GotoXY(160, 120);
-    PrintTextCentred(TextUnderConstruction);
+    PrintTextCentred(Text::UnderConstruction);
     while (GetKey() != KeyEsc) {
     }
 }

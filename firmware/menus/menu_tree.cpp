@@ -24,60 +24,77 @@ static constexpr MenuItem MainMenuItems[] = {
     TDR_ITEM(-1, OptModeXtalk),
     TDR_ITEM(138, OptModeL1AndMemory),
     TDR_ITEM(-1, OptModeL1MinusMemory),
-    {125, 164, 265, ShowCableKind, RunHelpMenu, 0, 0},   // HELP MENU
-    OTHER_ITEM(-1, 437, 0, 0),       // PC CONTROL
-    OTHER_ITEM(-1, 285, 260, 261),   // BATTERY MANAGER
-    OTHER_ITEM(-1, 266, 0, 0),       // SETTINGS
-    OTHER_ITEM(-1, 287, 0, 0),       // STATUS & OPTIONS
+    {125, 164, Text::HelpMenu, ShowCableKind, RunHelpMenu, 0, 0},
+    OTHER_ITEM(-1, Text::PcControl, 0, 0),
+    OTHER_ITEM(-1, Text::BatteryManagerItem, Text::BatteryManagerHelpTitle, Text::BatteryManagerMenuHelp),
+    OTHER_ITEM(-1, Text::Settings, 0, 0),
+    OTHER_ITEM(-1, Text::StatusAndOptions, 0, 0),
     MenuEnd,
 };
 static_assert(std::size(MainMenuItems) == 17);
 
-const MenuTable MainMenuTable = {402, 393, {{{343, ToggleCableKind}, {0, nullptr}, {0, nullptr}, {0, nullptr}}},
+const MenuTable MainMenuTable = {Text::MainMenu,
+                                 Text::MainMenuLayout,
+                                 {{{Text::CableLabel, ToggleCableKind}, {0, nullptr}, {0, nullptr}, {0, nullptr}}},
                                  MainMenuItems};
 
 #define HELP_ITEM(y, text) {90, y, text, nullptr, ShowHelpTopic, 0, 0}
 
 static constexpr MenuItem HelpMenuItems[] = {
-    HELP_ITEM(46, 345),   // SINGLE PAIR TEST
-    HELP_ITEM(-1, 346),   // XTALK LOCATION
-    HELP_ITEM(-1, 396),   // PAIR COMPARISON
-    HELP_ITEM(-1, 397),   // COMPARISON TO MEMORY
-    HELP_ITEM(-1, 350),   // PROPAGATION VELOCITY
-    {90, -1, 349, nullptr, RunTypicalWaveformsMenu, 0, 0},   // TYPICAL WAVEFORMS
-    HELP_ITEM(-1, 285),   // BATTERY MANAGER
-    HELP_ITEM(-1, 437),   // PC CONTROL
+    HELP_ITEM(46, Text::SinglePairTest),
+    HELP_ITEM(-1, Text::XtalkLocation),
+    HELP_ITEM(-1, Text::PairComparison),
+    HELP_ITEM(-1, Text::ComparisonToMemory),
+    HELP_ITEM(-1, Text::PropagationVelocity),
+    {90, -1, Text::TypicalWaveforms, nullptr, RunTypicalWaveformsMenu, 0, 0},   // TYPICAL WAVEFORMS
+    HELP_ITEM(-1, Text::BatteryManagerItem),
+    HELP_ITEM(-1, Text::PcControl),
     MenuEnd,
 };
 static_assert(std::size(HelpMenuItems) == 9);
 
-const MenuTable HelpMenuTable = {265, 0, {}, HelpMenuItems};
+const MenuTable HelpMenuTable = {Text::HelpMenu, 0, {}, HelpMenuItems};
 
 static constexpr MenuItem TypicalWaveformItems[] = {
-    HELP_ITEM(46, 351),   // SHORT
-    HELP_ITEM(-1, 352),   // OPEN
-    HELP_ITEM(-1, 354),   // MISMATCH
-    HELP_ITEM(-1, 355),   // SPLIT & RESPLIT
-    HELP_ITEM(-1, 356),   // JOINTS
-    HELP_ITEM(-1, 357),   // TAPPING
-    HELP_ITEM(-1, 358),   // LOADCOIL
-    HELP_ITEM(-1, 359),   // OPEN SHEATH
-    HELP_ITEM(-1, 360),   // WET SECTION
-    HELP_ITEM(-1, 398),   // LOOSE CONTACT
-    HELP_ITEM(-1, 361),   // CAPACITANCE NETWORK
+    HELP_ITEM(46, Text::Short),
+    HELP_ITEM(-1, Text::Open),
+    HELP_ITEM(-1, Text::Mismatch),
+    HELP_ITEM(-1, Text::SplitAndResplit),
+    HELP_ITEM(-1, Text::Joints),
+    HELP_ITEM(-1, Text::Tapping),
+    HELP_ITEM(-1, Text::Loadcoil),
+    HELP_ITEM(-1, Text::OpenSheath),
+    HELP_ITEM(-1, Text::WetSection),
+    HELP_ITEM(-1, Text::LooseContact),
+    HELP_ITEM(-1, Text::CapacitanceNetwork),
     MenuEnd,
 };
 static_assert(std::size(TypicalWaveformItems) == 12);
 
-const MenuTable TypicalWaveformsMenuTable = {349, 0, {}, TypicalWaveformItems};
+const MenuTable TypicalWaveformsMenuTable = {Text::TypicalWaveforms, 0, {}, TypicalWaveformItems};
 
 struct HelpTopic {
     TextId item, page;
 };
 static constexpr HelpTopic HelpTopics[] = {
-    {345, 3398}, {346, 3397}, {396, 3400}, {397, 3399}, {350, 3396}, {285, 3411}, {437, 3412},
-    {351, 3406}, {352, 3407}, {354, 3405}, {355, 3397}, {356, 3401}, {357, 3408}, {358, 3410},
-    {359, 3404}, {360, 3403}, {398, 3409}, {361, 3402},
+    {Text::SinglePairTest, Text::HelpPageSinglePair},
+    {Text::XtalkLocation, Text::HelpPageXtalk},
+    {Text::PairComparison, Text::HelpPagePairComparison},
+    {Text::ComparisonToMemory, Text::HelpPageComparisonToMemory},
+    {Text::PropagationVelocity, Text::HelpPagePropagationVelocity},
+    {Text::BatteryManagerItem, Text::HelpPageBatteryManager},
+    {Text::PcControl, Text::HelpPagePcControl},
+    {Text::Short, Text::HelpPageShort},
+    {Text::Open, Text::HelpPageOpen},
+    {Text::Mismatch, Text::HelpPageMismatch},
+    {Text::SplitAndResplit, Text::HelpPageXtalk},
+    {Text::Joints, Text::HelpPageJoints},
+    {Text::Tapping, Text::HelpPageTapping},
+    {Text::Loadcoil, Text::HelpPageLoadcoil},
+    {Text::OpenSheath, Text::HelpPageOpenSheath},
+    {Text::WetSection, Text::HelpPageWetSection},
+    {Text::LooseContact, Text::HelpPageLooseContact},
+    {Text::CapacitanceNetwork, Text::HelpPageCapacitanceNetwork},
 };
 
 TextId HelpPageFor(TextId item) {
@@ -121,10 +138,10 @@ void ShowCableKind(TextId) {
 
 int32_t OtherFunction(TextId id) {
     switch (id) {
-    case 285: BatteryManagerScreen(); break;
-    case 287: AboutScreen(); break;
-    case 266: SettingsOperation(id); break;
-    default: break;   // 437 PC CONTROL: no PC link in the simulator
+    case Text::BatteryManagerItem: BatteryManagerScreen(); break;
+    case Text::StatusAndOptions: AboutScreen(); break;
+    case Text::Settings: SettingsOperation(id); break;
+    default: break;   // PC CONTROL: no PC link in the simulator
     }
     return 0;
 }

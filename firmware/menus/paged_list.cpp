@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr TextId TextPageUp = 475;     // "PgUp"
-constexpr TextId TextPageDown = 476;   // "PgDn"
-
 PagedListMove MoveHighlight(PagedList& list, int32_t row) {
     if (row == list.cursor) return PagedListMove::None;
     PagedListInvertRow(list, list.cursor);
@@ -35,9 +32,9 @@ bool PagedListCanPageUp(const PagedList& list) { return list.first > 0 || list.c
 bool PagedListCanPageDown(const PagedList& list) { return list.next >= 0 || list.cursor < list.count - 1; }
 
 void PagedListDrawPageKeys(const PagedList& list) {
-    if (PagedListCanPageUp(list)) DrawSoftKey(3, TextPageUp);
+    if (PagedListCanPageUp(list)) DrawSoftKey(3, Text::PgUp);
     else ClearSoftKey(3);
-    if (PagedListCanPageDown(list)) DrawSoftKey(4, TextPageDown);
+    if (PagedListCanPageDown(list)) DrawSoftKey(4, Text::PgDn);
     else ClearSoftKey(4);
 }
 

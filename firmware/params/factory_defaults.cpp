@@ -11,7 +11,7 @@
 int32_t LoadFactoryDefaults(uint32_t) {
     ClearScreen();
     GotoXY(160, 9);
-    PrintTextCentred(418);   // LOAD FACTORY DEFAULTS
+    PrintTextCentred(ParamIdLoadFactoryDefaults);
     ParamsInit(true);
     DelayMs(1000);           // the heading stays up for a second
     // The host queues POWER: the form that ran us redraws, reads it and

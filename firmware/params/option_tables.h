@@ -26,9 +26,6 @@ struct MeasuringModeRow {
     uint32_t titleSecond;     // 0: the title is the option; else "L1 & " and this word in blue
 };
 
-constexpr uint32_t TextTitleL2 = 377;       // "L2"
-constexpr uint32_t TextTitleMemory = 379;   // "MEMORY"
-
 // In the order of the MODE list.
 inline constexpr auto MeasuringModeTable = std::to_array<MeasuringModeRow>({
     //                      pairs  long   indiv  memory subtr  second                    half
@@ -38,10 +35,10 @@ inline constexpr auto MeasuringModeTable = std::to_array<MeasuringModeRow>({
     {OptModeL2Individual,   1, false, true,  false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
     {OptModeL1LongTime,     1, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
     {OptModeL2LongTime,     1, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
-    {OptModeL1AndL2,        2, false, false, false, false, SecondTrace::SecondPass, HalfAmplitude::SecondPass, TextTitleL2},
+    {OptModeL1AndL2,        2, false, false, false, false, SecondTrace::SecondPass, HalfAmplitude::SecondPass, Text::L2},
     {OptModeL1MinusL2,      1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
     {OptModeXtalk,          1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeL1AndMemory,    1, false, false, true,  false, SecondTrace::Memory,     HalfAmplitude::Never,      TextTitleMemory},
+    {OptModeL1AndMemory,    1, false, false, true,  false, SecondTrace::Memory,     HalfAmplitude::Never,      Text::Memory},
     {OptModeL1MinusMemory,  1, false, false, true,  true,  SecondTrace::None,       HalfAmplitude::Never,      0},
 });
 

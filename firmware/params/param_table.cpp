@@ -1,7 +1,7 @@
 // The ParamDescriptorTable and the lists its records refer to.
 //
-// Option, label and unit numbers are TextIds; the English text is given in the
-// comments. A Choice default of 0 means "the first option": validation turns
+// Records, options, labels and units are TextIds, named as param_ids.h and
+// the generated text_ids.h give them. A Choice default of 0 means "the first option": validation turns
 // it into the first entry of the list.
 #include "params.h"
 #include "option_tables.h"
@@ -58,12 +58,42 @@ constexpr ParamRecord KeptOnSetupLoad(ParamRecord r) {
 
 // ---- lists (each ends with 0) ----
 
-constexpr uint32_t AutoOffTimes[] = {413, 414, 415, 416, 0};   // OFF, 5 min, 15 min, 60 min
-constexpr uint32_t SlaveTypes[] = {35, 3003, 3002, 0};         // NONE, MORVEXS, TAVIL
-constexpr uint32_t ActiveBridges[] = {3336, 3337, 0};          // NOISE PROTECTED, HIGH SENSITIVITY
+constexpr uint32_t AutoOffTimes[] = {OptOffTimeOff, OptOffTime5Min, OptOffTime15Min, OptOffTime60Min, 0};
+constexpr uint32_t SlaveTypes[] = {OptSlaveTypeNone, OptSlaveTypeMorvexs, OptSlaveTypeTavil, 0};
+constexpr uint32_t ActiveBridges[] = {OptActiveBridgeNoiseProtected, OptActiveBridgeHighSensitivity, 0};
 // TDR, then options that no screen sets
 constexpr uint32_t MeasuringModes[] = {
-    4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 3415, 3416, 27, 28, 29, 3316, 3345, 0,
+    OptMeasuringModeTdr,
+    OptMeasuringModeDcVoltage,
+    OptMeasuringModeAcVoltage,
+    OptMeasuringModeLoopResistance,
+    OptMeasuringModeInsulation,
+    OptMeasuringModeCapacitance,
+    OptMeasuringModeResistiveBalance,
+    OptMeasuringModeCapacitiveBalance,
+    OptMeasuringModeRfl3Wire,
+    OptMeasuringModeRfl4Wire,
+    OptMeasuringModeRflSeparatePair,
+    OptMeasuringModeOpenLocation,
+    OptMeasuringModeLongitudinalBalance,
+    OptMeasuringModeNoise,
+    OptMeasuringModePowerInfluence,
+    OptMeasuringModeSignalLevel,
+    OptMeasuringModeAttenuation,
+    OptMeasuringModeReturnLoss,
+    OptMeasuringModeImpedance,
+    OptMeasuringModeLoadCoilDetection,
+    OptMeasuringModeSpectrum,
+    OptMeasuringModeDcCurrent,
+    OptMeasuringModeToneGenerator,
+    OptMeasuringModeRflKnownLength,
+    OptMeasuringModeRflHighResistance,
+    OptMeasuringModeAutoTest,
+    OptMeasuringModePairIdentification,
+    OptMeasuringModeDataTransfer,
+    OptMeasuringModeSoakTest,
+    OptMeasuringModeBridge,
+    0,
 };
 // LANGUAGE, MODE and RANGE come from their tables, so every option has a row.
 constexpr auto LanguagesList = [] {
@@ -99,32 +129,41 @@ constexpr const uint32_t* Languages = LanguagesList.data();
 constexpr const uint32_t* Modes = ModesList.data();
 constexpr const uint32_t* Ranges = RangesList.data();
 constexpr const uint32_t* RangesLoaded = RangesLoadedList.data();
-// 330 us, 6 us, 3 us, 1 us, 600 ns, 300 ns, 100 ns, 60 ns, 30 ns, 10 ns, 6 ns, 3 ns
-constexpr uint32_t Pulses[] = {104, 134, 133, 101, 132, 131, 59, 130, 129, 56, 128, 710, 0};
-constexpr uint32_t PulsesNonLoaded[] = {134, 133, 101, 132, 131, 59, 130, 129, 56, 128, 710, 0};
-constexpr uint32_t PulsesLoaded[] = {104, 0};
-constexpr uint32_t PulsesShort[] = {710, 0};
-constexpr uint32_t Pulses160m[] = {128, 710, 0};
-constexpr uint32_t Pulses320m[] = {130, 129, 56, 0};
-constexpr uint32_t Pulses640m[] = {59, 130, 129, 0};
-constexpr uint32_t Pulses1600m[] = {101, 132, 131, 0};
-constexpr uint32_t Pulses3200m[] = {133, 101, 132, 0};
-constexpr uint32_t Pulses6400m[] = {134, 133, 0};
-constexpr uint32_t PulsesLong[] = {134, 0};
+constexpr uint32_t Pulses[] = {OptPulse330us, OptPulse6us,  OptPulse3us,  OptPulse1us, OptPulse600ns, OptPulse300ns,
+                               OptPulse100ns, OptPulse60ns, OptPulse30ns, OptPulse10ns, OptPulse6ns,  OptPulse3ns, 0};
+constexpr uint32_t PulsesNonLoaded[] = {OptPulse6us,   OptPulse3us,  OptPulse1us,  OptPulse600ns, OptPulse300ns, OptPulse100ns,
+                                        OptPulse60ns,  OptPulse30ns, OptPulse10ns, OptPulse6ns,   OptPulse3ns,   0};
+constexpr uint32_t PulsesLoaded[] = {OptPulse330us, 0};
+constexpr uint32_t PulsesShort[] = {OptPulse3ns, 0};
+constexpr uint32_t Pulses160m[] = {OptPulse6ns, OptPulse3ns, 0};
+constexpr uint32_t Pulses320m[] = {OptPulse60ns, OptPulse30ns, OptPulse10ns, 0};
+constexpr uint32_t Pulses640m[] = {OptPulse100ns, OptPulse60ns, OptPulse30ns, 0};
+constexpr uint32_t Pulses1600m[] = {OptPulse1us, OptPulse600ns, OptPulse300ns, 0};
+constexpr uint32_t Pulses3200m[] = {OptPulse3us, OptPulse1us, OptPulse600ns, 0};
+constexpr uint32_t Pulses6400m[] = {OptPulse6us, OptPulse3us, 0};
+constexpr uint32_t PulsesLong[] = {OptPulse6us, 0};
 // 90 dB .. 0 dB in steps of 6
-constexpr uint32_t Gains[] = {98, 97, 96, 95, 94, 69, 93, 92, 91, 90, 66, 89, 88, 87, 41, 65, 0};
-constexpr uint32_t PvUnits[] = {72, 117, 0};            // V/2, VOP
-constexpr uint32_t Zooms[] = {107, 106, 135, 0};        // 5x, 2.5x, OFF
-constexpr uint32_t CableKinds[] = {116, 115, 0};        // NON-LOADED, LOADED
-constexpr uint32_t SetupTypes[] = {124, 125, 126, 0};   // SETUP, PROP VELOCITY, CABLE
-constexpr uint32_t Smooths[] = {146, 145, 144, 143, 142, 141, 140, 139, 138, 137, 135, 0};   // 10 .. 1, OFF
-constexpr uint32_t Conductors[] = {159, 160, 0};        // Cu, Al
-constexpr uint32_t Insulations[] = {162, 163, 164, 165, 166, 167, 168, 169, 170, 0};
-constexpr uint32_t Impedances[] = {184, 183, 182, 0};   // 93 Ohm, 75 Ohm, 50 Ohm
+constexpr uint32_t Gains[] = {OptGain90dB, OptGain84dB, OptGain78dB, OptGain72dB, OptGain66dB, OptGain60dB,
+                              OptGain54dB, OptGain48dB, OptGain42dB, OptGain36dB, OptGain30dB, OptGain24dB,
+                              OptGain18dB, OptGain12dB, OptGain6dB,  OptGain0dB,  0};
+constexpr uint32_t PvUnits[] = {OptPvUnitVHalf, OptPvUnitVop, 0};
+constexpr uint32_t Zooms[] = {OptZoom5x, OptZoom2x5, OptZoomOff, 0};
+constexpr uint32_t CableKinds[] = {OptCableNonLoaded, OptCableLoaded, 0};
+constexpr uint32_t SetupTypes[] = {OptSetupTypeSetup, OptSetupTypePropVelocity, OptSetupTypeCable, 0};
+constexpr uint32_t Smooths[] = {OptSmooth10, OptSmooth9, OptSmooth8, OptSmooth7, OptSmooth6,   OptSmooth5,
+                                OptSmooth4,  OptSmooth3, OptSmooth2, OptSmooth1, OptSmoothOff, 0};
+constexpr uint32_t Conductors[] = {OptCableConductorCu, OptCableConductorAl, 0};
+constexpr uint32_t Insulations[] = {
+    OptCableInsulationPe,           OptCableInsulationPaper,           OptCableInsulationVollPe,
+    OptCableInsulationVollPeGefuellt, OptCableInsulationPapierLagen,   OptCableInsulationPapierBuendel,
+    OptCableInsulationZellPe,       OptCableInsulationFoamSkinPeGefuellt, OptCableInsulationVollPeTragseilkabel,
+    0,
+};
+constexpr uint32_t Impedances[] = {OptZ93Ohm, OptZ75Ohm, OptZ50Ohm, 0};
 constexpr uint32_t NoIds[] = {0};
-// OPERATOR'S NAME, DATE-TIME, POWER OFF TIME, KEY BEEP, PV UNIT, LANGUAGE,
-// LOAD FACTORY DEFAULTS, UPGRADE
-constexpr uint32_t GeneralSettingsRows[] = {408, 406, 411, 409, 73, 420, 418, 404, 0};
+constexpr uint32_t GeneralSettingsRows[] = {ParamIdOperatorsName, ParamIdDateTime, ParamIdPowerOffTime,        ParamIdKeyBeep,
+                                           ParamIdPvUnit,        ParamIdLanguage, ParamIdLoadFactoryDefaults, ParamIdUpgrade,
+                                           0};
 
 constexpr auto Lists = [] {
     std::array<const uint32_t*, ListCount> lists{};
@@ -234,79 +273,79 @@ const std::array<ParamOperation, OpCount> ParamOperations = {
 namespace {
 
 constexpr auto Descriptors = std::to_array<ParamRecord>({
-    ActionRow(429, OpStoredResults, 0, 478),                        // STORED RESULTS
-    ActionRow(430, OpStoredSetups, 0, 479),                         // STORED SETUPS
-    ActionButton(433, OpSaveSetup, 0),                              // Save setup
-    ActionButton(32, OpNone, 0),                                    // Start
-    KeptOnSetupLoad(TextParam(438, A::Editable, 0)),                                 // RESULT NAME
-    TextParam(439, A::Editable, 1),                                 // SETUP NAME
-    ActionButton(464, OpReturnArgument, 0x1001),                    // SAVE
-    ActionButton(465, OpReturnArgument, 1),                         // CANCEL
-    ActionButton(466, OpReturnArgument, 0x1001),                    // OK
-    ActionRow(437, OpDoNothing, 0, 480),                            // PC CONTROL
-    GroupParam(403, A::Editable, ListGeneralSettings, false, 481),  // GENERAL SETTINGS
-    ActionRow(548, OpLoadDemoResults, 0, 549),                      // LOAD DEMO RESULTS
-    ActionRow(418, OpLoadFactoryDefaults, 1, 419),                  // LOAD FACTORY DEFAULTS
-    ActionRow(404, OpDoNothing, 0, 405),                            // UPGRADE
-    ActionRow(551, OpAbout, 0, 552),                                // ABOUT
-    ActionRow(559, OpSetCalibrationDate, 0),                        // SET CALIBRATION DATE
-    KeptOnSetupLoad(TextParam(408, A::Editable, 2, 482)),                            // OPERATOR'S NAME
-    DateTimeParam(406, A::Editable, DateTimeKindClock, 0, 485),     // DATE-TIME
-    DateTimeParam(428, A::Editable, DateTimeKindValue),             // TIME
-    DateTimeParam(468, A::ReadOnly, DateTimeKindValue),             // START TIME
-    DateTimeParam(469, A::ReadOnly, DateTimeKindDuration, 1000),    // DURATION
-    KeptOnSetupLoad(ChoiceParam(411, A::Editable, 415, ListAutoOffTime, 483)),       // POWER OFF TIME: 15 min
-    KeptOnSetupLoad(ChoiceParam(412, A::Editable, 414, ListAutoOffTime, 484)),       // LIGHT OFF TIME: 5 min
-    KeptOnSetupLoad(SwitchParam(409, true)),                                         // KEY BEEP
-    KeptOnSetupLoad(SwitchParam(410, true)),                                         // SAVE WARNING
-    KeptOnSetupLoad(SwitchParam(417, true)),                                         // LOW BATT BEEP
-    KeptOnSetupLoad(ChoiceParam(420, A::Editable, LanguageTable[0].name, ListLanguage, 421)),  // LANGUAGE: ENGLISH
-    ActionRow(435, OpBatteryManager, 0, 436),                       // BATTERY MANAGER
-    NumberParam(571, A::Editable, 0, 0, 65535),                     // SERVICE FUNCTION
-    ActionRow(572, OpNone, 0),                                      // START SERVICE FUNCTION
-    TextParam(544, A::ReadOnly, 3),                                 // Serial number
-    TextParam(545, A::ReadOnly, 4),                                 // Software version
-    TextParam(546, A::Hidden, 5),                                   // Slave serial num
-    TextParam(547, A::Hidden, 6),                                   // Slave SW version
-    KeptOnSetupLoad(ChoiceParam(3333, A::Editable, 0, ListSlaveType)),               // SLAVE TYPE
-    KeptOnSetupLoad(ChoiceParam(3335, A::Editable, 0, ListActiveBridge)),            // ACTIVE BRIDGE
-    ChoiceParam(3, A::Editable, 0, ListMeasuringMode),              // MEASURING MODE
-    GroupParam(33, A::Placeholder, ListNone, true),                 // blank soft-key slot
-    GroupParam(34, A::Placeholder, ListNone, false),                // blank form row
-    ActionButton(31, OpNone, 0),                                    // Meas
-    ChoiceParam(42, A::Editable, 0, ListMode),                      // MODE
-    ChoiceParam(48, A::Editable, 83, ListRange),                    // RANGE: 3200 m
-    ChoiceParam(55, A::Editable, 56, ListPulse),                    // PULSE: 10 ns
-    ChoiceParam(64, A::Editable, 65, ListGain),                     // GAIN: 0 dB
-    KeptOnSetupLoad(ChoiceParam(73, A::Editable, 0, ListPvUnit)),                    // PV UNIT
-    FixedParam(70, 667, 300, 999, 3, 0),                            // PVF
-    FixedParam(117, 667, 300, 999, 1, 122),                         // VOP, %
-    FixedParam(71, 2000, 900, 2999, 1, 74),                         // V, m/us
-    FixedParam(72, 1000, 450, 1499, 1, 74),                         // V/2, m/us
-    ChoiceParam(75, A::Editable, 135, ListZoom),                    // ZOOM: OFF
-    ChoiceParam(114, A::Editable, 0, ListCableKind),                // CABLE
-    FixedParam(119, 67, 8, 200, 3, 0),                              // PVF, loaded cable
-    FixedParam(118, 67, 8, 200, 1, 122),                            // VOP, loaded cable
-    FixedParam(120, 200, 24, 600, 1, 74),                           // V, loaded cable
-    FixedParam(121, 100, 12, 300, 1, 74),                           // V/2, loaded cable
-    ChoiceParam(123, A::Hidden, 0, ListSetupType),                  // SETUP TYPE
-    TextParam(127, A::Editable, 7),                                 // CABLE TYPE
-    ChoiceParam(136, A::Editable, 135, ListSmooth),                 // SMOOTH: OFF
-    FixedParam(147, 40, 1, 999, 2, 148, true),                      // CABLE DIAMETER, mm
-    FixedParam(149, 1000, 1, 30000, 1, 150),                        // CABLE RESISTANCE, Ohm/km
-    FixedParam(151, 80, -999, 999, 1, 152),                         // CABLE TEMPERATURE, C
-    FixedParam(153, 1000, 1, 32000, 0, 514, true),                  // CABLE LENGTH, m
-    FixedParam(154, 490, 1, 30000, 1, 156),                         // CABLE CAPACITANCE, nF/km
-    FixedParam(155, 480, 1, 30000, 1, 156),                         // CABLE GND CAPAC, nF/km
-    FixedParam(157, 1380, 1, 30000, 1, 150),                        // CABLE RESISTANCE 20C, Ohm/km
-    ChoiceParam(158, A::Editable, 0, ListConductor),                // CABLE CONDUCTOR
-    ChoiceParam(161, A::Editable, 162, ListInsulation),             // CABLE INSULATION: PE
-    ActionButton(172, OpCableEdit, 0),                              // EDIT
-    ActionButton(173, OpCableUser, 0),                              // USER
-    ActionButton(174, OpCableStd, 0),                               // STD
-    SwitchParam(176, false),                                        // USE TAVIL
-    ChoiceParam(181, A::Hidden, 182, ListImpedance),                // Z: 50 Ohm
-    ParamRecord{},                                                  // end of table
+    ActionRow(ParamIdStoredResults, OpStoredResults, 0, Text::StoredResultsHelp),
+    ActionRow(ParamIdStoredSetups, OpStoredSetups, 0, Text::StoredSetupsHelp),
+    ActionButton(ParamIdSaveSetup, OpSaveSetup, 0),
+    ActionButton(ParamIdStart, OpNone, 0),
+    KeptOnSetupLoad(TextParam(ParamIdResultName, A::Editable, 0)),
+    TextParam(ParamIdSetupName, A::Editable, 1),
+    ActionButton(ParamIdSave, OpReturnArgument, 0x1001),
+    ActionButton(ParamIdCancel, OpReturnArgument, 1),
+    ActionButton(ParamIdOk, OpReturnArgument, 0x1001),
+    ActionRow(ParamIdPcControl, OpDoNothing, 0, Text::PcControlHelp),
+    GroupParam(ParamIdGeneralSettings, A::Editable, ListGeneralSettings, false, Text::GeneralSettingsHelp),
+    ActionRow(ParamIdLoadDemoResults, OpLoadDemoResults, 0, Text::LoadDemoResultsHelp),
+    ActionRow(ParamIdLoadFactoryDefaults, OpLoadFactoryDefaults, 1, Text::LoadFactoryDefaultsHelp),
+    ActionRow(ParamIdUpgrade, OpDoNothing, 0, Text::UpgradeHelp),
+    ActionRow(ParamIdAbout, OpAbout, 0, Text::AboutHelp),
+    ActionRow(ParamIdSetCalibrationDate, OpSetCalibrationDate, 0),
+    KeptOnSetupLoad(TextParam(ParamIdOperatorsName, A::Editable, 2, Text::OperatorsNameHelp)),
+    DateTimeParam(ParamIdDateTime, A::Editable, DateTimeKindClock, 0, Text::DateTimeHelp),
+    DateTimeParam(ParamIdTime, A::Editable, DateTimeKindValue),
+    DateTimeParam(ParamIdStartTime, A::ReadOnly, DateTimeKindValue),
+    DateTimeParam(ParamIdDuration, A::ReadOnly, DateTimeKindDuration, 1000),
+    KeptOnSetupLoad(ChoiceParam(ParamIdPowerOffTime, A::Editable, OptOffTime15Min, ListAutoOffTime, Text::PowerOffTimeHelp)),
+    KeptOnSetupLoad(ChoiceParam(ParamIdLightOffTime, A::Editable, OptOffTime5Min, ListAutoOffTime, Text::LightOffTimeHelp)),
+    KeptOnSetupLoad(SwitchParam(ParamIdKeyBeep, true)),
+    KeptOnSetupLoad(SwitchParam(ParamIdSaveWarning, true)),
+    KeptOnSetupLoad(SwitchParam(ParamIdLowBattBeep, true)),
+    KeptOnSetupLoad(ChoiceParam(ParamIdLanguage, A::Editable, LanguageTable[0].name, ListLanguage, Text::LanguageHelp)),
+    ActionRow(ParamIdBatteryManager, OpBatteryManager, 0, Text::BatteryManagerHelp),
+    NumberParam(ParamIdServiceFunction, A::Editable, 0, 0, 65535),
+    ActionRow(ParamIdStartServiceFunction, OpNone, 0),
+    TextParam(ParamIdSerialNumber, A::ReadOnly, 3),
+    TextParam(ParamIdSoftwareVersion, A::ReadOnly, 4),
+    TextParam(ParamIdSlaveSerialNum, A::Hidden, 5),
+    TextParam(ParamIdSlaveSwVersion, A::Hidden, 6),
+    KeptOnSetupLoad(ChoiceParam(ParamIdSlaveType, A::Editable, 0, ListSlaveType)),
+    KeptOnSetupLoad(ChoiceParam(ParamIdActiveBridge, A::Editable, 0, ListActiveBridge)),
+    ChoiceParam(ParamIdMeasuringMode, A::Editable, 0, ListMeasuringMode),
+    GroupParam(ParamIdBlankSoftKey, A::Placeholder, ListNone, true),
+    GroupParam(ParamIdBlankRow, A::Placeholder, ListNone, false),
+    ActionButton(ParamIdMeas, OpNone, 0),
+    ChoiceParam(ParamIdMode, A::Editable, 0, ListMode),
+    ChoiceParam(ParamIdRange, A::Editable, OptRange3200m, ListRange),
+    ChoiceParam(ParamIdPulse, A::Editable, OptPulse10ns, ListPulse),
+    ChoiceParam(ParamIdGain, A::Editable, OptGain0dB, ListGain),
+    KeptOnSetupLoad(ChoiceParam(ParamIdPvUnit, A::Editable, 0, ListPvUnit)),
+    FixedParam(ParamIdPvf, 667, 300, 999, 3, Text::None),
+    FixedParam(ParamIdVop, 667, 300, 999, 1, Text::UnitPercent),
+    FixedParam(ParamIdV, 2000, 900, 2999, 1, Text::UnitMPerUs),
+    FixedParam(ParamIdVHalf, 1000, 450, 1499, 1, Text::UnitMPerUs),
+    ChoiceParam(ParamIdZoom, A::Editable, OptZoomOff, ListZoom),
+    ChoiceParam(ParamIdCable, A::Editable, 0, ListCableKind),
+    FixedParam(ParamIdPvfLoaded, 67, 8, 200, 3, Text::None),
+    FixedParam(ParamIdVopLoaded, 67, 8, 200, 1, Text::UnitPercent),
+    FixedParam(ParamIdVLoaded, 200, 24, 600, 1, Text::UnitMPerUs),
+    FixedParam(ParamIdVHalfLoaded, 100, 12, 300, 1, Text::UnitMPerUs),
+    ChoiceParam(ParamIdSetupType, A::Hidden, 0, ListSetupType),
+    TextParam(ParamIdCableType, A::Editable, 7),
+    ChoiceParam(ParamIdSmooth, A::Editable, OptSmoothOff, ListSmooth),
+    FixedParam(ParamIdCableDiameter, 40, 1, 999, 2, Text::UnitMm, true),
+    FixedParam(ParamIdCableResistance, 1000, 1, 30000, 1, Text::UnitOhmPerKm),
+    FixedParam(ParamIdCableTemperature, 80, -999, 999, 1, Text::UnitCelsius),
+    FixedParam(ParamIdCableLength, 1000, 1, 32000, 0, Text::UnitMetres, true),
+    FixedParam(ParamIdCableCapacitance, 490, 1, 30000, 1, Text::UnitNfPerKm),
+    FixedParam(ParamIdCableGndCapac, 480, 1, 30000, 1, Text::UnitNfPerKm),
+    FixedParam(ParamIdCableResistance20C, 1380, 1, 30000, 1, Text::UnitOhmPerKm),
+    ChoiceParam(ParamIdCableConductor, A::Editable, 0, ListConductor),
+    ChoiceParam(ParamIdCableInsulation, A::Editable, OptCableInsulationPe, ListInsulation),
+    ActionButton(ParamIdEdit, OpCableEdit, 0),
+    ActionButton(ParamIdUser, OpCableUser, 0),
+    ActionButton(ParamIdStd, OpCableStd, 0),
+    SwitchParam(ParamIdUseTavil, false),
+    ChoiceParam(ParamIdZ, A::Hidden, OptZ50Ohm, ListImpedance),
+    ParamRecord{},   // end of table
 });
 static_assert(Descriptors.size() == ParamCount + 1);
 

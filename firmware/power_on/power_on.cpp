@@ -73,12 +73,12 @@ void FirmwarePowerOnSteps() {
     ClearScreen();
     HardwareHook(HwPoint::PowerOnSelfTest);
     GotoXY(10, 50);
-    PrintText(578);
+    PrintText(Text::SelfTest);
     GotoXY(10, 70);
-    PrintText(580);
+    PrintText(Text::CpuOk);
     ReadChargerVersion();
     GotoXY(10, 90);
-    PrintText(581);
+    PrintText(Text::MemoryOk);
     SetLevelFullScale();
     ReadBatteryStatus();
     SetOutputBits(0x50, false);

@@ -41,15 +41,9 @@ static_assert(NonLoadedCables.size() == 18 + 1);
 constexpr std::array<CableRecord, 1> LoadedCables = {{{}}};
 
 constexpr std::array<CableTable, 2> CableTables = {{
-    {OptCableNonLoaded, 390, NonLoadedCables.data()},   // "STANDARD NON-LOADED Cu CABLES"
-    {OptCableLoaded, 391, LoadedCables.data()},         // "STANDARD LOADED Cu CABLES"
+    {OptCableNonLoaded, Text::StandardNonLoadedCuCables, NonLoadedCables.data()},
+    {OptCableLoaded, Text::StandardLoadedCuCables, LoadedCables.data()},
 }};
-
-constexpr TextId TextCableLibrary = 283;   // "CABLE LIBRARY"
-constexpr TextId TextType = 381;           // "TYPE"
-constexpr TextId TextDiameter = 382;       // "DIAMETER"
-constexpr TextId TextMm = 148;             // "mm"
-constexpr TextId TextMPerUs = 74;          // "m/us"
 
 constexpr int32_t NameX = 10;
 constexpr int32_t DiameterX = 100;
@@ -71,18 +65,18 @@ void PrintUnitInBrackets(TextId unit) {
 void DrawHeadings(const CableTable& table) {
     ClearScreen();
     MoveTo(160, 10);
-    PrintTextCentred(TextCableLibrary);
+    PrintTextCentred(Text::CableLibrary);
     MoveTo(5, 24);
     PrintText(table.title);
     MoveTo(NameX, HeadingY);
-    PrintText(TextType);
+    PrintText(Text::Type);
     MoveTo(DiameterX, HeadingY);
-    PrintText(TextDiameter);
-    PrintUnitInBrackets(TextMm);
+    PrintText(Text::Diameter);
+    PrintUnitInBrackets(Text::UnitMm);
     MoveTo(VelocityX, HeadingY);
     const uint32_t unit = ParamGet(ParamIdPvUnit);
     PrintText(unit);
-    if (unit == OptPvUnitVHalf) PrintUnitInBrackets(TextMPerUs);
+    if (unit == OptPvUnitVHalf) PrintUnitInBrackets(Text::UnitMPerUs);
 }
 
 void DrawRow(const CableRecord& cable, int32_t y) {

@@ -15,16 +15,6 @@
 
 namespace {
 
-constexpr TextId TextStoreToMemory = 383;     // "STORE TO MEMORY"
-constexpr TextId TextRecallFromMemory = 384;  // "RECALL FROM MEMORY"
-constexpr TextId TextUserStored = 389;        // "USER STORED"
-constexpr TextId TextWaveform = 385;          // "WAVEFORM"
-constexpr TextId TextSetup = 448;             // "SETUP"
-constexpr TextId TextStandard = 344;          // "STANDARD"
-constexpr TextId TextCable = 343;             // "CABLE"
-constexpr TextId TextStoredVHalf = 387;       // "STORED V/2 VALUES"
-constexpr TextId TextStoredVop = 388;         // "STORED VOP VALUES"
-
 constexpr BrowserColumn SetupColumns[] = {
     {ParamIdSetupName, BrowserNameX}, {ParamIdMode, BrowserChoiceX}, {ParamIdTime, BrowserTimeX}, {0, 0},
 };
@@ -56,23 +46,23 @@ void MoveTo(int32_t x, int32_t y) { GotoXY(static_cast<uint32_t>(x), static_cast
 void DrawPage(bool store, uint32_t choices) {
     ClearScreen();
     MoveTo(160, 9);
-    PrintTextCentred(store ? TextStoreToMemory : TextRecallFromMemory);
+    PrintTextCentred(store ? Text::StoreToMemory : Text::RecallFromMemory);
     if (!store) {
         // "USER STORED" over F1..F3, bracketed.
         MoveTo(118, 214);
-        PrintTextCentred(TextUserStored);
+        PrintTextCentred(Text::UserStored);
         DrawHLine(40, 219, 30, 1);
         DrawHLine(165, 219, 30, 1);
         DrawVLine(40, 219, 5, 1);
         DrawVLine(195, 219, 5, 1);
     }
-    if (choices & ChoiceWaveform) DrawSoftKey(1, TextWaveform);
-    if (choices & ChoiceSetup) DrawSoftKey(2, TextSetup);
+    if (choices & ChoiceWaveform) DrawSoftKey(1, Text::Waveform);
+    if (choices & ChoiceSetup) DrawSoftKey(2, Text::Setup);
     if (choices & ChoiceVelocity) DrawSoftKey(3, VelocityParam());
     if (choices & ChoiceCable) {
         MoveTo(276, 214);
-        PrintTextCentred(TextStandard);
-        DrawSoftKey(4, TextCable);
+        PrintTextCentred(Text::Standard);
+        DrawSoftKey(4, Text::CableLabel);
     }
 }
 
@@ -130,7 +120,7 @@ bool RecallStoredSetup(uint32_t kind) {
     Filter = {kind, ParamGet(ParamIdCable) == OptCableLoaded};
     const bool velocity = kind == OptSetupTypePropVelocity;
     TextId title = 0;   // the browser's own
-    if (velocity) title = ParamGet(ParamIdPvUnit) == OptPvUnitVHalf ? TextStoredVHalf : TextStoredVop;
+    if (velocity) title = ParamGet(ParamIdPvUnit) == OptPvUnitVHalf ? Text::StoredVHalfValues : Text::StoredVopValues;
     const int32_t picked = StoredBrowser(BrowseKind::Setups, BrowseMode::Pick, PassesSetupFilter,
                                          velocity ? VelocityColumns : SetupColumns, title);
     if (picked < BrowsePicked) return false;

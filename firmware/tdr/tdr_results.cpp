@@ -16,12 +16,6 @@
 
 namespace {
 
-constexpr TextId TextSaveResult = 431;        // "SAVE RESULT"
-constexpr TextId TextStoredWaveforms = 386;   // "STORED WAVEFORMS"
-constexpr TextId TextResultMemoryFull = 455;  // "RESULT MEMORY FULL"
-constexpr TextId TextCannotBeSaved = 3389;    // "The test result cannot be saved."
-constexpr TextId TextStartAnyway = 3390;      // "... Start test anyway?"
-
 static_assert(TraceChunkHeaderWords + TraceChunkSamples <= ChunkMaxWords);
 static_assert(TraceChunkSamples * (TraceChunksPerTrace - 1) < static_cast<int32_t>(TraceSamples) &&
               TraceChunkSamples * TraceChunksPerTrace >= static_cast<int32_t>(TraceSamples));
@@ -77,7 +71,7 @@ uint32_t ReadTrace(uint32_t address, uint32_t end, TraceBuffer& trace) {
 bool AskResultName() {
     ClearScreen();
     GotoXY(160, 9);
-    PrintTextCentred(TextSaveResult);
+    PrintTextCentred(Text::SaveResult);
     GotoXY(10, 30);
     PrintText(ParamIdResultName);
     return (ParamEditById(ParamIdResultName, 170, 30, KeyEnter) & FormValueChanged) != 0;
@@ -103,10 +97,10 @@ int32_t SaveTdrResult(bool automatic) {
         // Nothing of a result that does not fit stays occupied.
         SetResultState(ResultEmpty);
         if (!automatic) {
-            MessageBox(TextResultMemoryFull, TextCannotBeSaved);
+            MessageBox(Text::ResultMemoryFull, Text::CannotBeSaved);
             return AutoSaveDeclined;
         }
-        return ConfirmBox(TextResultMemoryFull, TextStartAnyway) != 0 ? AutoSaveFullStart : AutoSaveDeclined;
+        return ConfirmBox(Text::ResultMemoryFull, Text::CannotBeSavedStartAnyway) != 0 ? AutoSaveFullStart : AutoSaveDeclined;
     }
     // An automatic save only measured the room: its entry stays Empty.
     if (!automatic) SetResultState(ResultSaved);
@@ -117,7 +111,7 @@ bool LoadTdrWaveform(bool asReference) {
     const uint32_t mode = ParamGet(ParamIdMode);
     const uint32_t pvUnit = ParamGet(ParamIdPvUnit);
     const int32_t picked = StoredBrowser(BrowseKind::Results, asReference ? BrowseMode::PickOnly : BrowseMode::Pick,
-                                         asReference ? IsL1ContinuousTdr : nullptr, ResultColumns, TextStoredWaveforms);
+                                         asReference ? IsL1ContinuousTdr : nullptr, ResultColumns, Text::StoredWaveforms);
     if (picked != BrowsePicked) return false;
     // The browser has applied the result's settings.
     ParamSet(ParamIdPvUnit, pvUnit);

@@ -100,7 +100,7 @@ void DrawFullScreen() {
     PrintText(ParamIdMode);
     PutString(": ");
     if (mode.titleSecond != 0) {
-        PrintText(375);   // "L1 & "
+        PrintText(Text::L1AndPrefix);
         PrintInColour(mode.titleSecond, Blue);
     } else {
         PrintText(TdrScreen.mode);
@@ -109,14 +109,14 @@ void DrawFullScreen() {
         PutString("  ");
         // The name belongs to the blue trace when memory is drawn beside L1.
         if (mode.second == SecondTrace::Memory) ForegroundColour = Blue;
-        PrintText(380);   // "NAME"
+        PrintText(Text::Name);
         PutString(": ");
         ValueAtCursor(ParamIdResultName);
         SetNormalColours();
     }
 
     Move(5, 20);
-    PrintText(343);   // "CABLE"
+    PrintText(Text::CableLabel);
     PutString(": ");
     ValueAtCursor(ParamIdCableType);
     PutString("  ");
@@ -137,11 +137,11 @@ void DrawFullScreen() {
     ParamPrintValueById(ParamIdSmooth, 143, 201);
 
     Move(204, 177);
-    PrintInColour(279, Red);     // "CURSOR:"
+    PrintInColour(Text::CursorReadout, Red);
     Move(204, 189);
-    PrintInColour(280, Green);   // "MARKER:"
+    PrintInColour(Text::MarkerReadout, Green);
     Move(204, 201);
-    PrintText(281);              // "CUR-MAR:"
+    PrintText(Text::CurMarReadout);
 
     DrawHLine(0, 32, LcdWidth, Black);
     DrawHLine(0, 162, LcdWidth, Black);
@@ -161,7 +161,7 @@ void DrawStatus() {
     if (TdrScreen.showingMemory) ForegroundColour = StatusBlue;
     else if (TdrScreen.measuring) ForegroundColour = Red;
     else ForegroundColour = StatusGreen;
-    PrintTextCentred(TdrScreen.showingMemory ? 379 : TdrScreen.measuring ? 364 : 365);   // MEMORY, MEAS, READY
+    PrintTextCentred(TdrScreen.showingMemory ? Text::Memory : TdrScreen.measuring ? Text::MeasStatus : Text::ReadyStatus);
     SetNormalColours();
 }
 

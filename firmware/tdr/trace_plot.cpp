@@ -42,7 +42,6 @@ constexpr int32_t SpanReadoutY = 201;
 constexpr uint8_t ThinBlank = 3;             // the 3-pixel blank glyph
 constexpr uint8_t RightTriangle = 16;
 constexpr uint8_t LeftTriangle = 17;
-constexpr TextId TextMetres = 514;
 
 // What has been drawn on the white plot since it was last cleared: per
 // column the rows top..bottom (none while top > bottom). Clearing then only
@@ -189,7 +188,6 @@ void ForgetBarDirt(bool known, int32_t left, int32_t right) {
     BarDirt.known = known;
 }
 
-
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 int32_t LastSample() { return View.pointCount > 0 ? View.pointCount - 1 : 0; }
@@ -238,7 +236,7 @@ void PrintMetres(bool padded, int decimals, float metres) {
     if (padded) PrintFiguresF("%5.*f", decimals, static_cast<double>(metres));
     else PrintF("%.*f", decimals, static_cast<double>(metres));
     PutChar(ThinBlank);
-    PrintText(TextMetres);
+    PrintText(Text::UnitMetres);
 }
 
 void PrintArrow(int32_t x, uint8_t glyph, bool more) {

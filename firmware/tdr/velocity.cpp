@@ -26,8 +26,8 @@ struct VelocityUnit {
     VelocityLimits nonLoaded, loaded;
 };
 constexpr std::array<VelocityUnit, 2> VelocityUnits = {{
-    {OptPvUnitVHalf, {45, 149, 306}, {1.2, 30, 373}},   // "  (45 to 149)", "  (1.2 to 30)"
-    {OptPvUnitVop, {30, 99.9, 369}, {0.8, 20, 370}},           // "  (30 to 99.9)", "  (0.8 to 20)"
+    {OptPvUnitVHalf, {45, 149, Text::VHalfLimits}, {1.2, 30, Text::VHalfLoadedLimits}},
+    {OptPvUnitVop, {30, 99.9, Text::VopLimits}, {0.8, 20, Text::VopLoadedLimits}},
 }};
 
 // The formula drawn at the top of the page, one layout per PV UNIT.
@@ -45,13 +45,14 @@ struct FormulaLayout {
 };
 constexpr std::array<FormulaLayout, 2> FormulaLayouts = {{
     // "HALF PROPAGATION VELOCITY  V/2": V/2 = (WAVE VELOCITY IN CABLE / 2) m/us
-    {OptPvUnitVHalf, 300, 303, 38, 163, 311, 312, 289, 58, 8, 310, 40, 246},
+    {OptPvUnitVHalf, Text::HalfPropagationVelocity, Text::VHalfEquals, 38, 163, Text::FormulaTwo, Text::FormulaMPerUs,
+     289, 58, 8, 310, 40, 246},
     // "VELOCITY OF PROPAGATION (VOP)": VOP = (WAVE VELOCITY / LIGHT VELOCITY) x100%.
     // "x100%" is 35 pixels wide: from x 280 it ends a blank column before the
     // frame line at 317; the bar stops short of it.
-    {OptPvUnitVop, 366, 367, 32, 160, 309, 368, 280, 60, 2, 316, 35, 243},
+    {OptPvUnitVop, Text::VelocityOfPropagation, Text::VopEquals, 32, 160, Text::LightVelocityInSpace, Text::Times100Percent,
+     280, 60, 2, 316, 35, 243},
 }};
-constexpr TextId TextWaveVelocity = 308;
 constexpr int32_t FrameY = 49;
 constexpr int32_t FrameHeight = 32;
 
@@ -101,7 +102,7 @@ void DrawVelocityPage() {
     ClearScreen();
     TextCentredAt(f.title, 160, 10);
     TextEndingAt(f.label, f.labelRight, 60);
-    TextCentredAt(TextWaveVelocity, f.fractionCentre, 53);
+    TextCentredAt(Text::WaveVelocityInCable, f.fractionCentre, 53);
     TextCentredAt(f.denominator, f.fractionCentre, 67);
     TextAt(f.unitText, f.unitX, f.unitY);
     DrawFrame(f.frameX, FrameY, f.frameWidth, FrameHeight, 1);
@@ -109,13 +110,13 @@ void DrawVelocityPage() {
 
     GotoXY(2, 211);
     PrintText(ParamGet(ParamIdCable));
-    DrawSoftKey(1, 343);               // "CABLE"
-    TextCentredAt(294, 240, 199);      // "CALCULATION BY"
-    TextCentredAt(295, 240, 211);      // "KNOWN DISTANCE"
-    TextEndingAt(297, 132, ValueY);    // "ACTUAL VALUE:"
-    DrawSoftKey(2, 374);               // "EDIT"
-    DrawSoftKey(3, 320);               // "CURSOR"
-    DrawSoftKey(4, 322);               // "CUR-MAR"
+    DrawSoftKey(1, Text::CableLabel);
+    TextCentredAt(Text::CalculationBy, 240, 199);
+    TextCentredAt(Text::KnownDistance, 240, 211);
+    TextEndingAt(Text::ActualValue, 132, ValueY);
+    DrawSoftKey(2, Text::EditKey);
+    DrawSoftKey(3, Text::Cursor);
+    DrawSoftKey(4, Text::CurMar);
 }
 
 void DrawValueLine() {
@@ -178,10 +179,10 @@ double PowerOfTen(uint32_t n) {
 
 void DrawCalculationPage(bool useMarker) {
     ClearScreen();
-    TextAt(326, 50, 10);                            // "CALCULATION BY KNOWN DISTANCE"
-    TextCentredAt(327, 160, 170);                   // "ENTER KNOWN DISTANCE"
-    TextEndingAt(328, 150, 210);                    // "ACCEPTABLE:"
-    TextEndingAt(useMarker ? 329 : 330, 195, 190);  // "CURSOR-MARKER:" / "DISTANCE TO CURSOR:"
+    TextAt(Text::CalculationByKnownDistance, 50, 10);
+    TextCentredAt(Text::EnterKnownDistance, 160, 170);
+    TextEndingAt(Text::Acceptable, 150, 210);
+    TextEndingAt(useMarker ? Text::CursorMarker : Text::DistanceToCursor, 195, 190);
     DrawHLine(0, 32, LcdWidth, 1);
     DrawHLine(0, 162, LcdWidth, 1);
     View.markerShown = useMarker ? 1 : 0;
@@ -242,11 +243,11 @@ void RunDistanceCalculation(bool useMarker) {
         GotoXY(150, 210);
         PrintFiguresF("%7.*f", static_cast<int>(decimals), lo);
         PutString(" ");
-        PrintText(307);   // "to"
+        PrintText(Text::To);
         PutString(" ");
         PrintFiguresF("%7.*f", static_cast<int>(decimals), hi);
         PutString(" ");
-        PrintText(514);   // "m"
+        PrintText(Text::UnitMetres);
 
         int32_t typed = EnterKnownDistance(decimals, 200, 190);
         if (typed == KnownDistanceNone) return;

@@ -94,7 +94,7 @@ TEST_F(Level, TheStatusLineLevelEndsBeforeTheMemoryFigure) {
             ScreenTextClear();
             SetStatusLineMode(1);
             char label[16];
-            GetText(label, sizeof label, 512);
+            GetText(label, sizeof label, Text::BatteryLabel);
             const ScreenTextEntry* labelEntry = nullptr;
             const ScreenTextEntry* levelEntry = nullptr;
             for (size_t i = 0; i < ScreenTextCount(); ++i) {

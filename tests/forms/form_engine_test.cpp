@@ -12,18 +12,18 @@ TEST_F(FormEngine, ListEntriesAreRowsButtonsOrNothing) {
     // SAVE (button), unknown id, SETUP TYPE (Hidden), blank button, CANCEL,
     // RESULT NAME, blank row.
     const uint32_t list[] = {464, 9999, 123, 33, 465, 438, 34, 0};
-    EXPECT_EQ(FormRow(list, 0, false), ParamFind(438));
-    EXPECT_EQ(FormRow(list, 1, false), ParamFind(34));
+    EXPECT_EQ(FormRow(list, 0, false), ParamFind(ParamIdResultName));
+    EXPECT_EQ(FormRow(list, 1, false), ParamFind(ParamIdBlankRow));
     EXPECT_EQ(FormRow(list, 2, false), -1);
-    EXPECT_EQ(FormRow(list, 0, true), ParamFind(464));
-    EXPECT_EQ(FormRow(list, 1, true), ParamFind(33));
-    EXPECT_EQ(FormRow(list, 2, true), ParamFind(465));
+    EXPECT_EQ(FormRow(list, 0, true), ParamFind(ParamIdSave));
+    EXPECT_EQ(FormRow(list, 1, true), ParamFind(ParamIdBlankSoftKey));
+    EXPECT_EQ(FormRow(list, 2, true), ParamFind(ParamIdCancel));
     EXPECT_EQ(FormRow(list, 3, true), -1);
     EXPECT_EQ(FormRow(list, -1, false), -1);
     EXPECT_EQ(FormRow(nullptr, 0, false), -1);
     // An access changed at run time changes the kind.
-    ParamSetAccess(123, static_cast<uint32_t>(ParamAccess::Editable));
-    EXPECT_EQ(FormRow(list, 0, false), ParamFind(123));
+    ParamSetAccess(ParamIdSetupType, static_cast<uint32_t>(ParamAccess::Editable));
+    EXPECT_EQ(FormRow(list, 0, false), ParamFind(ParamIdSetupType));
 }
 
 TEST_F(FormEngine, ButtonsSitOnTheirSoftKeysAndModeEightIgnoresEsc) {
@@ -60,7 +60,7 @@ TEST_F(FormEngine, ButtonsSitOnTheirSoftKeysAndModeEightIgnoresEsc) {
         Fresh();
         EXPECT_EQ(PlayForm(c.keys, 431, list, FormModeNoEsc), c.result) << c.keys;
     }
-    EXPECT_STREQ(ParamTextBuffer(438), "");
+    EXPECT_STREQ(ParamTextBuffer(ParamIdResultName), "");
     Fresh();
     EXPECT_EQ(PlayForm("ESC", 431, list), 0);   // without mode 8 ESC leaves
 }
@@ -84,8 +84,8 @@ TEST_F(FormEngine, LongListsScrollByOneRowAtTheEdges) {
     for (int i = 0; i < 19; ++i) keys += "UP ";
     keys += "snap ESC";
     EXPECT_EQ(PlayForm(keys, 403, list), 0x100);
-    EXPECT_EQ(ParamGet(417), 0u);
-    EXPECT_EQ(ParamGet(410), 1u);
+    EXPECT_EQ(ParamGet(ParamIdLowBattBeep), 0u);
+    EXPECT_EQ(ParamGet(ParamIdSaveWarning), 1u);
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "START TIME|SAVE WARNING|down",
                         "START TIME|SAVE WARNING|down",
@@ -116,7 +116,7 @@ TEST_F(FormEngine, GroupRowsOpenSubFormsAndPowerThereOnlyClosesTheSubForm) {
     EXPECT_EQ(PlayForm("DOWN ENTER snap DOWN DOWN DOWN ENTER ESC snap ESC", 551, list), 0x100);
     EXPECT_EQ(titles, (std::vector<std::string>{"GENERAL SETTINGS", "ABOUT"}));
     EXPECT_TRUE(Marked(1, 403));
-    EXPECT_EQ(ParamGet(409), 0u);
+    EXPECT_EQ(ParamGet(ParamIdKeyBeep), 0u);
 
     Fresh();
     titles.clear();
@@ -151,7 +151,7 @@ TEST_F(FormEngine, EnterEditsEachTypeInPlace) {
     };
     for (const Case& c : cases) {
         Fresh();
-        ParamSetAccess(469, static_cast<uint32_t>(ParamAccess::Editable));
+        ParamSetAccess(ParamIdDuration, static_cast<uint32_t>(ParamAccess::Editable));
         EXPECT_EQ(PlayForm(std::string(c.keys) + " ESC", 403, list), c.result) << c.keys;
         uint32_t raw = ParamGet(c.id);
         int32_t value = ParamTypeOf(c.id) == ParamType::Fixed ? ParamFixedValue(raw) : static_cast<int32_t>(raw);
@@ -159,7 +159,7 @@ TEST_F(FormEngine, EnterEditsEachTypeInPlace) {
     }
     // An empty CABLE DIAMETER shows its unit only.
     Fresh();
-    ParamSet(147, static_cast<uint32_t>(NoValue));
+    ParamSet(ParamIdCableDiameter, static_cast<uint32_t>(NoValue));
     EXPECT_EQ(PlayForm("DOWN ESC", 403, list), 0);
     EXPECT_EQ(TextAt(FormValueX, RowTop(1)), "");
     EXPECT_EQ(TextAt(FormValueX + 8 * static_cast<int32_t>(CharWidth('0')), RowTop(1)), "mm");
@@ -171,10 +171,10 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     bool seen = false;
     config.onSnap = [&](uint32_t) {
         seen = true;
-        EXPECT_EQ(TextAt(FormValueX, 35), Text(5));       // scrolled by one
-        EXPECT_EQ(TextAt(FormValueX, 211), Text(21));     // the 18th option, marked
+        EXPECT_EQ(TextAt(FormValueX, 35), Text(Text::MeasuringModeDcVoltage));       // scrolled by one
+        EXPECT_EQ(TextAt(FormValueX, 211), Text(Text::MeasuringModeReturnLoss));     // the 18th option, marked
         int32_t w = 0;
-        for (const uint32_t* o = ParamChoices(3); *o; ++o) w = std::max(w, static_cast<int32_t>(TextWidth(*o)));
+        for (const uint32_t* o = ParamChoices(ParamIdMeasuringMode); *o; ++o) w = std::max(w, static_cast<int32_t>(TextWidth(*o)));
         w += 9;
         EXPECT_EQ(TextAt(FormValueX + w - 7, 35), "↑");
         EXPECT_EQ(TextAt(FormValueX + w - 7, 211), "↓");
@@ -184,10 +184,10 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     for (int i = 0; i < 17; ++i) keys += "DOWN ";
     EXPECT_EQ(PlayForm(keys + "snap ENTER ESC", 403, modes), 0x100);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(ParamGet(3), 21u);
+    EXPECT_EQ(ParamGet(ParamIdMeasuringMode), OptMeasuringModeReturnLoss);
     Fresh();
     EXPECT_EQ(PlayForm("ENTER UP DOWN UP ENTER ESC", 403, modes), 0x100);
-    EXPECT_EQ(ParamGet(3), 4u);
+    EXPECT_EQ(ParamGet(ParamIdMeasuringMode), OptMeasuringModeTdr);
 
     // LANGUAGE on the 15th row: the list ends on the field's row.
     std::vector<uint32_t> low(14, 34);   // blank rows
@@ -200,20 +200,20 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     };
     EXPECT_EQ(PlayForm("ENTER snap UP ENTER ESC", 403, low.data()), 0x100);
     EXPECT_EQ(options, (std::vector<std::string>{"ENGLISH", "RUSSIAN", "DEUTSCH", "FRENCH"}));
-    EXPECT_EQ(ParamGet(420), static_cast<uint32_t>(OptLanguageEnglish));
+    EXPECT_EQ(ParamGet(ParamIdLanguage), static_cast<uint32_t>(OptLanguageEnglish));
 }
 
 TEST_F(FormEngine, ParamEditByIdEditsOneValueOnItsOwn) {
     int32_t flags = -1;
-    ASSERT_TRUE(Play("22 ENTER", [&] { flags = ParamEditById(439, 170, 30, KeyEnter); }));
+    ASSERT_TRUE(Play("22 ENTER", [&] { flags = ParamEditById(ParamIdSetupName, 170, 30, KeyEnter); }));
     EXPECT_EQ(flags & 0x100, 0x100);
-    EXPECT_STREQ(ParamTextBuffer(439), "B");
-    ASSERT_TRUE(Play("2 ESC", [&] { flags = ParamEditById(439, 170, 30, KeyEnter); }));
+    EXPECT_STREQ(ParamTextBuffer(ParamIdSetupName), "B");
+    ASSERT_TRUE(Play("2 ESC", [&] { flags = ParamEditById(ParamIdSetupName, 170, 30, KeyEnter); }));
     EXPECT_EQ(flags & 0x100, 0);
-    EXPECT_STREQ(ParamTextBuffer(439), "B");
+    EXPECT_STREQ(ParamTextBuffer(ParamIdSetupName), "B");
     // An unknown id, and LEFT on a text, read no key.
     EXPECT_EQ(ParamEditById(9999, 170, 30, KeyEnter), 0);
-    EXPECT_EQ(ParamEditById(439, 170, 30, KeyLeft), 0);
+    EXPECT_EQ(ParamEditById(ParamIdSetupName, 170, 30, KeyLeft), 0);
 }
 
 }  // namespace

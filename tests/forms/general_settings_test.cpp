@@ -72,9 +72,9 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
             // Already redrawn, before the form is left.
             seen = true;
             ASSERT_EQ(static_cast<uint32_t>(*CurrentLanguage), c.language);
-            EXPECT_EQ(Title(), Text(403)) << c.keys;
-            EXPECT_EQ(Label(RowName), Text(408)) << c.keys;
-            EXPECT_EQ(Label(RowLanguage), Text(420)) << c.keys;
+            EXPECT_EQ(Title(), Text(Text::GeneralSettings)) << c.keys;
+            EXPECT_EQ(Label(RowName), Text(Text::OperatorsName)) << c.keys;
+            EXPECT_EQ(Label(RowLanguage), Text(Text::Language)) << c.keys;
             EXPECT_EQ(Value(RowLanguage), Text(c.language)) << c.keys;
             ASSERT_NE(EntryAt(FormLabelX, RowTop(RowName)), nullptr) << c.keys;
             EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - OptLanguageEnglish);
@@ -83,13 +83,13 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
         int32_t result = PlayGeneralSettings(Downs(RowLanguage) + c.keys + " snap ESC");
         EXPECT_TRUE(seen) << c.keys;
         EXPECT_EQ(result, c.language == OptLanguageEnglish ? 0 : 0x100) << c.keys;
-        EXPECT_EQ(ParamGet(420), c.language) << c.keys;
+        EXPECT_EQ(ParamGet(ParamIdLanguage), c.language) << c.keys;
     }
     // The titles really differ by language.
     Fresh();
-    std::string english = Text(403);
-    ParamSet(420, OptLanguageRussian);
-    EXPECT_NE(Text(403), english);
+    std::string english = Text(Text::GeneralSettings);
+    ParamSet(ParamIdLanguage, OptLanguageRussian);
+    EXPECT_NE(Text(Text::GeneralSettings), english);
 }
 
 TEST_F(GeneralSettings, EnterTogglesKeyBeepWhileLeftAndRightOnlyReprintIt) {
@@ -97,7 +97,7 @@ TEST_F(GeneralSettings, EnterTogglesKeyBeepWhileLeftAndRightOnlyReprintIt) {
     config.onSnap = [&](uint32_t) { shown.push_back(Value(RowKeyBeep)); };
     EXPECT_EQ(PlayGeneralSettings(Downs(RowKeyBeep) + "ENTER snap LEFT RIGHT snap ENTER snap ESC"), 0x100);
     EXPECT_EQ(shown, (std::vector<std::string>{"[ ]", "[ ]", "[*]"}));
-    EXPECT_EQ(ParamGet(409), 1u);
+    EXPECT_EQ(ParamGet(ParamIdKeyBeep), 1u);
 
     Fresh();
     shown.clear();
@@ -124,7 +124,7 @@ TEST_F(GeneralSettings, HelpShowsTheRowsHelpTextUnderItsLabel) {
 
 TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMarked) {
     const int32_t top = RowTop(RowPowerOff);
-    const uint32_t widest = std::max({TextWidth(413), TextWidth(414), TextWidth(415), TextWidth(416)});
+    const uint32_t widest = std::max({TextWidth(Text::OffTimeOff), TextWidth(Text::OffTime5Min), TextWidth(Text::OffTime15Min), TextWidth(Text::OffTime60Min)});
     const int32_t w = static_cast<int32_t>(widest) + 1;
     bool seen = false;
     config.onSnap = [&](uint32_t) {
@@ -141,7 +141,7 @@ TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMa
     };
     EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "ENTER snap ESC ESC"), 0);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(ParamGet(411), 415u);
+    EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);
     EXPECT_EQ(Value(RowPowerOff), "15 min");   // the form is back
 
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMa
         Fresh();
         EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "ENTER " + c.keys + " ESC"), c.option == 415 ? 0 : 0x100)
             << c.keys;
-        EXPECT_EQ(ParamGet(411), c.option) << c.keys;
+        EXPECT_EQ(ParamGet(ParamIdPowerOffTime), c.option) << c.keys;
         EXPECT_EQ(*PowerOffTimeValue, c.option) << c.keys;
     }
 }
@@ -178,9 +178,9 @@ TEST_F(GeneralSettings, OperatorsNameIsTypedByMultiTap) {
     };
     for (const Case& c : cases) {
         Fresh();
-        std::strcpy(ParamTextBuffer(408), c.before);
+        std::strcpy(ParamTextBuffer(ParamIdOperatorsName), c.before);
         EXPECT_EQ(PlayGeneralSettings(std::string("ENTER ") + c.keys + " ESC"), c.result) << c.keys;
-        EXPECT_STREQ(ParamTextBuffer(408), c.after) << c.keys;
+        EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), c.after) << c.keys;
         EXPECT_EQ(Value(RowName), c.after) << c.keys;
     }
 }
@@ -212,10 +212,10 @@ TEST_F(GeneralSettings, DateTimeEditingSetsTheClock) {
 
 TEST_F(GeneralSettings, FactoryDefaultsRestoreEnglishAfterAGermanStart) {
     // The power-on applied a German PC locale; the user typed a name.
-    ParamSet(420, OptLanguageGerman);
+    ParamSet(ParamIdLanguage, OptLanguageGerman);
     ParamsInit(false);
-    std::strcpy(ParamTextBuffer(408), "ANNA");
-    ParamSet(411, 416);
+    std::strcpy(ParamTextBuffer(ParamIdOperatorsName), "ANNA");
+    ParamSet(ParamIdPowerOffTime, OptOffTime60Min);
     ParamsInit(false);
 
     // The action restarts the instrument: the form redraws, then reads the
@@ -227,7 +227,7 @@ TEST_F(GeneralSettings, FactoryDefaultsRestoreEnglishAfterAGermanStart) {
     EXPECT_EQ(Value(RowLanguage), "ENGLISH");
     EXPECT_EQ(Value(RowName), "");
     EXPECT_EQ(Value(RowPowerOff), "15 min");
-    EXPECT_STREQ(ParamTextBuffer(408), "");
+    EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), "");
 }
 
 TEST_F(GeneralSettings, EscLeavesWithTheChangesAndPowerWithNothing) {

@@ -91,8 +91,8 @@ Restarts IdleFor(KeypadTest& t, uint32_t seconds) {
 
 TEST_F(KeypadLayer, PowerOffTimeoutComesAtTheFirstSecondAfterTheLimitAndRestartsTheTimer) {
     ParamsInit(true);
-    ParamSet(411, 414);   // POWER OFF TIME "5 min"
-    ParamSet(412, 413);   // LIGHT OFF TIME "OFF"
+    ParamSet(ParamIdPowerOffTime, OptOffTime5Min);   // POWER OFF TIME "5 min"
+    ParamSet(ParamIdLightOffTime, OptOffTimeOff);   // LIGHT OFF TIME "OFF"
     NoteActivity(3);
     const uint32_t start = LastActivityTicks;
 
@@ -124,8 +124,8 @@ TEST_F(KeypadLayer, TimersFireOnlyWhenArmedAndNotOff) {
     for (const Case& c : cases) {
         Reset();
         ParamsInit(true);
-        ParamSet(411, c.powerOff);
-        ParamSet(412, c.lightOff);
+        ParamSet(ParamIdPowerOffTime, c.powerOff);
+        ParamSet(ParamIdLightOffTime, c.lightOff);
         NoteActivity(static_cast<int32_t>(c.mode));
         Restarts r = IdleFor(*this, 400);
         EXPECT_EQ(r.power.size(), c.power) << c.what;
@@ -176,7 +176,7 @@ TEST_F(KeypadLayer, SoftKeyBarsSitAboveF1ToF4AndOtherSlotsDrawNothing) {
     const size_t texts = ScreenTextCount();
     for (int32_t slot : {0, 5, -1}) {
         DrawSoftKeyText(slot, "LABEL");
-        DrawSoftKey(slot, 492);
+        DrawSoftKey(slot, Text::SignToggle);
         ClearSoftKey(slot);
     }
     EXPECT_EQ(BottomRows(), before);

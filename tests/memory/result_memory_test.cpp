@@ -191,7 +191,7 @@ void LeaveFree(int32_t free) {
 TEST_F(ResultMemory, AFullMemoryIsReportedAndOccupiesNoEntry) {
     LeaveFree(1000);
     ASSERT_TRUE(Play("F3", [] { EXPECT_EQ(StartResult(true), StartWithoutSaving); }));
-    EXPECT_TRUE(OnScreen(Text(455)));
+    EXPECT_TRUE(OnScreen(Text(Text::ResultMemoryFull)));
     EXPECT_EQ(ResultCount(), 1);
     ASSERT_TRUE(Play("F4", [] { EXPECT_EQ(StartResult(true), StartNothing); }));
     ASSERT_TRUE(Play("ESC", [] { EXPECT_EQ(StartResult(false), StartNothing); }));
@@ -283,7 +283,7 @@ TEST_F(ResultMemory, DeletingAndEmptyingAskFirstWhenTold) {
     AddResult("B");
     CurrentResult = 0;
     ASSERT_TRUE(Play("F4", [] { EXPECT_FALSE(DeleteResult(true)); }));
-    EXPECT_TRUE(OnScreen(Text(441)));
+    EXPECT_TRUE(OnScreen(Text(Text::Delete)));
     ASSERT_TRUE(Play("F4", [] { EXPECT_FALSE(EmptyResults(true)); }));
     EXPECT_EQ(ResultCount(), 2);
     ASSERT_TRUE(Play("F3", [] { EXPECT_TRUE(DeleteResult(true)); }));

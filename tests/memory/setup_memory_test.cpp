@@ -105,7 +105,7 @@ TEST_F(SetupMemory, TwentySetupsFitTheTwentyFirstIsRefusedAndAllSurviveAPowerCyc
     ASSERT_TRUE(PlaySave(*this, TypeA + "ENTER"));
     EXPECT_EQ(SetupCount, 20);
     ASSERT_TRUE(PlaySave(*this, "wait:500 ESC"));
-    EXPECT_TRUE(OnScreen(Text(458)));
+    EXPECT_TRUE(OnScreen(Text(Text::SetupMemoryFull)));
     EXPECT_EQ(SetupCount, 20);
 
     PowerCycle();
@@ -136,7 +136,7 @@ TEST_F(SetupMemory, DecliningTheReplacementSavesNothing) {
     AddSetup("B");
     ParamSet(ParamIdMode, OptModeXtalk);
     ASSERT_TRUE(PlaySave(*this, TypeB + "ENTER wait:300 F4"));
-    EXPECT_TRUE(OnScreen(Text(432)));
+    EXPECT_TRUE(OnScreen(Text(Text::SaveSetupTitle)));
     EXPECT_EQ(SetupNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(ParamGet(ParamIdMode), OptModeXtalk);
     EXPECT_EQ(TextOf(ParamIdSetupName), "B");
@@ -159,7 +159,7 @@ TEST_F(SetupMemory, DeletingMovesTheLaterSetupsDown) {
     EXPECT_FALSE(DeleteSetup(3, false));
     EXPECT_FALSE(DeleteSetup(-1, false));
     ASSERT_TRUE(Play("F4", [] { EXPECT_FALSE(DeleteSetup(0, true)); }));
-    EXPECT_TRUE(OnScreen(Text(441)));
+    EXPECT_TRUE(OnScreen(Text(Text::Delete)));
     EXPECT_EQ(SetupCount, 3);
     ASSERT_TRUE(Play("F3", [] { EXPECT_TRUE(DeleteSetup(0, true)); }));
     EXPECT_EQ(SetupNames(), (std::vector<std::string>{"B", "C"}));

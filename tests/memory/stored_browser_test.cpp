@@ -173,8 +173,8 @@ TEST_F(Browser, PickOnlyOffersNeitherDeleteNorEmpty) {
     EXPECT_EQ(Browse("F2 wait:300 F3 F1 wait:300 F3", BrowseKind::Results, BrowseMode::PickOnly), -1);
     EXPECT_EQ(ResultCount(), 2);
     EXPECT_EQ(TextAt(1, 9), "STORED RESULTS");
-    EXPECT_FALSE(OnScreen(Text(441)));
-    EXPECT_FALSE(OnScreen(Text(442)));
+    EXPECT_FALSE(OnScreen(Text(Text::Delete)));
+    EXPECT_FALSE(OnScreen(Text(Text::Empty)));
 }
 
 TEST_F(Browser, AnUnnamedItemIsListedAsNoNameInTheCurrentLanguageAndLabelsAreShortened) {

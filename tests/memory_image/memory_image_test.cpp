@@ -117,7 +117,7 @@ TEST(MemoryImage, TwentySetupsAndAHundredResultsComeBackAfterTheWarmStart) {
     Scenario s;
     s.config.onStart = [&] { Apply(image); };
     s.Run(PowerOn);
-    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, 402));
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, Text::MainMenu));
     const int32_t percent = static_cast<int32_t>(ResultFreeWords() * 100 / ResultAreaWords);
     char mem[16];
     std::snprintf(mem, sizeof mem, "Mem:%3d%%", percent);
@@ -158,7 +158,7 @@ TEST(MemoryImage, ThePowerOnChecksRepairWhatAnImageGetsWrong) {
         Scenario s;
         s.config.onStart = [&] { Apply(image); };
         s.Run(PowerOn);
-        EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, 402)) << c.what;
+        EXPECT_EQ(s.End().Title(), TextIn(OptLanguageEnglish, Text::MainMenu)) << c.what;
         int32_t results = 0;
         while (results < ResultEntryCount && ResultDirectory[results].state == ResultSaved) ++results;
         EXPECT_EQ(results, c.resultsLeft) << c.what;
@@ -241,7 +241,7 @@ TEST(MemoryImage, LoadedImageGivesAWarmStartEvenFromAnotherBuild) {
     s.config.pcLanguage = PcGerman;
     s.config.onStart = [&] { Apply(image); };
     s.Run(PowerOn);
-    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageFrench, 402));
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageFrench, Text::MainMenu));
     EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageFrench);
 }
 
@@ -254,7 +254,7 @@ TEST(MemoryImage, ImageOfAStoreNeverSetUpGivesAColdStart) {
     s.config.pcLanguage = PcGerman;
     s.config.onStart = [&] { Apply(image); };
     s.Run(PowerOn);
-    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageGerman, 402));   // a fresh memory follows the PC
+    EXPECT_EQ(s.End().Title(), TextIn(OptLanguageGerman, Text::MainMenu));   // a fresh memory follows the PC
     EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);   // the default, not the first option
     EXPECT_EQ(ParamGet(ParamIdKeyBeep), 1u);
 }
@@ -402,7 +402,7 @@ TEST(HeadlessMemoryOption, AMissingImageIsMadeAtTheEndAndTheNextRunStartsWarm) {
 
     RunResult second = RunTool({"--memory", path, "--clock", clock, "--locale", "de_DE.UTF-8", "--keys", PowerOn, "--screen-text"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_NE(second.out.find("\"text\":\"" + TextIn(OptLanguageFrench, 402) + "\""), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\"text\":\"" + TextIn(OptLanguageFrench, Text::MainMenu) + "\""), std::string::npos) << second.out;
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"course.img"});
 }
 

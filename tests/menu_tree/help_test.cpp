@@ -138,7 +138,7 @@ TEST(HelpPages, AnItemWithoutAPageShowsNothing) {
     InitDisplay();
     const size_t texts = ScreenTextCount();
     int32_t result = -1;
-    EXPECT_TRUE(HeadlessCall([&] { result = ShowHelpTopic(265); }, config));   // HELP MENU
+    EXPECT_TRUE(HeadlessCall([&] { result = ShowHelpTopic(Text::HelpMenu); }, config));   // HELP MENU
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ScreenTextCount(), texts);
 }

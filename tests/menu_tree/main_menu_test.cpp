@@ -111,11 +111,11 @@ TEST(MainMenu, UpOnTheFirstItemSelectsTheLastAndDownComesBack) {
 TEST(MainMenu, F1TogglesTheCableKindAtTheBottomLeftAndKeepsTheSelection) {
     Scenario s;
     std::vector<uint32_t> cable;
-    s.atSnap = [&](uint32_t) { cable.push_back(ParamGet(114)); };
+    s.atSnap = [&](uint32_t) { cable.push_back(ParamGet(ParamIdCable)); };
     s.Run(PowerOn + "DOWN DOWN DOWN F1 wait:200 snap F1");
     ASSERT_EQ(s.snaps.size(), 2u);
     EXPECT_EQ(cable[0], 115u);
-    EXPECT_EQ(ParamGet(114), 116u);
+    EXPECT_EQ(ParamGet(ParamIdCable), OptCableNonLoaded);
     const char* expected[] = {"LOADED", "NON-LOADED"};
     for (size_t i = 0; i < 2; ++i) {
         const Snap& snap = s.snaps[i];
@@ -136,7 +136,7 @@ TEST(MainMenu, HelpShowsTheBatteryCareTextOnlyOnBatteryManager) {
     ASSERT_EQ(s.snaps.size(), 33u);
 
     std::string careText;
-    for (char c : TextIn(OptLanguageEnglish, 261))
+    for (char c : TextIn(OptLanguageEnglish, Text::BatteryManagerMenuHelp))
         if (c > ' ') careText += c;
     for (int32_t i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
@@ -149,7 +149,7 @@ TEST(MainMenu, HelpShowsTheBatteryCareTextOnlyOnBatteryManager) {
             EXPECT_EQ(help.HighlightedRows(ItemX), std::vector<int32_t>{MainItems[i].row});
             continue;
         }
-        EXPECT_EQ(help.Title(), TextIn(OptLanguageEnglish, 260));
+        EXPECT_EQ(help.Title(), TextIn(OptLanguageEnglish, Text::BatteryManagerHelpTitle));
         std::string body;
         for (const ShownText& t : help.texts)
             if (t.y >= 35 && t.y < 227)
@@ -203,7 +203,7 @@ TEST(MainMenu, TdrItemsOpenTheTdrScreenInTheirMode) {
         uint32_t measuringMode, mode;
     };
     std::vector<Params> params;
-    s.atSnap = [&](uint32_t) { params.push_back({ParamGet(3), ParamGet(42)}); };
+    s.atSnap = [&](uint32_t) { params.push_back({ParamGet(ParamIdMeasuringMode), ParamGet(ParamIdMode)}); };
     s.Run(keys);
     ASSERT_EQ(s.snaps.size(), 25u);
     for (int32_t i = 0; i < 12; ++i) {

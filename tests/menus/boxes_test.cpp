@@ -17,7 +17,7 @@ TEST_F(Boxes, AMessageBoxEndsOnEscOnly) {
         drawn = title && title->y == 9 && title->x + title->w / 2 == 160;
     };
     ASSERT_TRUE(PlayKeys("snap POWER F3 F4 ENTER HELP ESC F1", [&] {
-        MessageBox(458, 459);
+        MessageBox(Text::SetupMemoryFull, Text::DeleteSomeSetups);
         after = GetKey();
     }));
     EXPECT_TRUE(drawn);
@@ -26,9 +26,9 @@ TEST_F(Boxes, AMessageBoxEndsOnEscOnly) {
     // POWER alone does not end it; switching off does, with the ESC that
     // follows the POWER.
     Fresh();
-    EXPECT_FALSE(PlayKeys("POWER POWER", [] { MessageBox(458, 459); }));
+    EXPECT_FALSE(PlayKeys("POWER POWER", [] { MessageBox(Text::SetupMemoryFull, Text::DeleteSomeSetups); }));
     Fresh();
-    EXPECT_TRUE(PlayKeys("POWER", [] { MessageBox(458, 459); }, true));
+    EXPECT_TRUE(PlayKeys("POWER", [] { MessageBox(Text::SetupMemoryFull, Text::DeleteSomeSetups); }, true));
 }
 
 TEST_F(Boxes, AMessageBoxWithoutBodyShowsNothingAndReadsNoKey) {
@@ -36,7 +36,7 @@ TEST_F(Boxes, AMessageBoxWithoutBodyShowsNothingAndReadsNoKey) {
     const size_t texts = ScreenTextCount();
     KeyCode first = KeyNone;
     ASSERT_TRUE(PlayKeys("ESC", [&] {
-        MessageBox(458, 0);
+        MessageBox(Text::SetupMemoryFull, 0);
         first = GetKey();
     }));
     EXPECT_EQ(first, KeyEsc);
@@ -59,11 +59,11 @@ TEST_F(Boxes, AConfirmBoxAnswersF3YesF4AndPowerNo) {
     for (const Case& c : cases) {
         Fresh();
         int32_t answer = -1;
-        ASSERT_TRUE(PlayKeys(c.keys, [&] { answer = ConfirmBox(441, 450); })) << c.keys;
+        ASSERT_TRUE(PlayKeys(c.keys, [&] { answer = ConfirmBox(Text::Delete, Text::DeleteResultQuestion); })) << c.keys;
         EXPECT_EQ(answer, c.answer) << c.keys;
     }
     Fresh();
-    EXPECT_FALSE(PlayKeys("ESC ENTER", [] { ConfirmBox(441, 450); }));
+    EXPECT_FALSE(PlayKeys("ESC ENTER", [] { ConfirmBox(Text::Delete, Text::DeleteResultQuestion); }));
 }
 
 TEST_F(Boxes, AConfirmBoxLabelsYesAndNo) {
@@ -75,7 +75,7 @@ TEST_F(Boxes, AConfirmBoxLabelsYesAndNo) {
         labelled = OnScreen("DELETE") && yes && no && yes->x >= 160 && yes->x + yes->w <= 237 && no->x >= 239 &&
                    no->x + no->w <= 316;
     };
-    ASSERT_TRUE(PlayKeys("snap F4", [] { ConfirmBox(441, 450); }));
+    ASSERT_TRUE(PlayKeys("snap F4", [] { ConfirmBox(Text::Delete, Text::DeleteResultQuestion); }));
     EXPECT_TRUE(labelled);
 }
 

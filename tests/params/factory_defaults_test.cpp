@@ -18,22 +18,22 @@ TEST(FactoryDefaults, RestoreEveryValueAndEnglishThenRestart) {
     ParamsResetForNewRun();
     ASSERT_TRUE(ParamsInit(false));
     // A German PC: the power-on sets the language once per run.
-    ParamSet(420, 424);
+    ParamSet(ParamIdLanguage, OptLanguageGerman);
     ParamsInit(false);
     ASSERT_EQ(*CurrentLanguage, 424);
     // The user's changes.
-    std::strcpy(ParamTextBuffer(408), "ANNA");
-    ParamSet(411, 413);
-    ParamSet(73, 117);
-    ParamSet(114, 115);
+    std::strcpy(ParamTextBuffer(ParamIdOperatorsName), "ANNA");
+    ParamSet(ParamIdPowerOffTime, OptOffTimeOff);
+    ParamSet(ParamIdPvUnit, OptPvUnitVop);
+    ParamSet(ParamIdCable, OptCableLoaded);
     ParamsInit(false);
-    ASSERT_EQ(ParamGet(48), 86u);
+    ASSERT_EQ(ParamGet(ParamIdRange), OptRange32000m);
 
     char heading[128];
-    GetText(heading, sizeof heading, 418);   // drawn before the reset, in German
+    GetText(heading, sizeof heading, Text::LoadFactoryDefaults);   // drawn before the reset, in German
     int32_t result = -1;
     uint64_t start = HeadlessNowMs();
-    EXPECT_TRUE(HeadlessCall([&] { result = ParamRunAction(ParamFind(418)); }, config));
+    EXPECT_TRUE(HeadlessCall([&] { result = ParamRunAction(ParamFind(ParamIdLoadFactoryDefaults)); }, config));
     EXPECT_EQ(result, 0);
     EXPECT_GE(HeadlessNowMs() - start, 1000u);
     bool headingShown = heading[0] == 0;   // an empty text draws nothing
@@ -47,17 +47,17 @@ TEST(FactoryDefaults, RestoreEveryValueAndEnglishThenRestart) {
     EXPECT_NE(KeyEventQueue.head, KeyEventQueue.tail);
 
     EXPECT_EQ(*CurrentLanguage, 422);
-    EXPECT_STREQ(ParamTextBuffer(408), "");
-    EXPECT_EQ(ParamGet(411), 415u);
-    EXPECT_EQ(ParamGet(73), 72u);
-    EXPECT_EQ(ParamGet(114), 116u);
-    EXPECT_EQ(ParamGet(48), 83u);
-    EXPECT_EQ(ParamGet(55), 133u);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), "");
+    EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);
+    EXPECT_EQ(ParamGet(ParamIdPvUnit), OptPvUnitVHalf);
+    EXPECT_EQ(ParamGet(ParamIdCable), OptCableNonLoaded);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange3200m);
+    EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse3us);
 
     // The power-on after the restart is a warm start that keeps the defaults.
     EXPECT_FALSE(ParamsInit(false));
-    EXPECT_EQ(ParamGet(420), 422u);
-    EXPECT_EQ(ParamGet(55), 133u);
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageEnglish);
+    EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse3us);
 }
 
 }  // namespace

@@ -117,57 +117,57 @@ TEST_F(ParamsTest, FirstPowerOnIsAColdStartWithDefaults) {
 }
 
 TEST_F(ParamsTest, ValueReferencesFollowTheStore) {
-    EXPECT_EQ(CurrentLanguage, reinterpret_cast<const int32_t*>(&ParamStore[ParamFind(420)].value));
-    EXPECT_EQ(PowerOffTimeValue, &ParamStore[ParamFind(411)].value);
-    EXPECT_EQ(LightOffTimeValue, &ParamStore[ParamFind(412)].value);
-    EXPECT_EQ(StartTimeValue, &ParamStore[ParamFind(468)].value);
-    EXPECT_EQ(DurationValue, &ParamStore[ParamFind(469)].value);
-    ParamSet(420, 424);
+    EXPECT_EQ(CurrentLanguage, reinterpret_cast<const int32_t*>(&ParamStore[ParamFind(ParamIdLanguage)].value));
+    EXPECT_EQ(PowerOffTimeValue, &ParamStore[ParamFind(ParamIdPowerOffTime)].value);
+    EXPECT_EQ(LightOffTimeValue, &ParamStore[ParamFind(ParamIdLightOffTime)].value);
+    EXPECT_EQ(StartTimeValue, &ParamStore[ParamFind(ParamIdStartTime)].value);
+    EXPECT_EQ(DurationValue, &ParamStore[ParamFind(ParamIdDuration)].value);
+    ParamSet(ParamIdLanguage, OptLanguageGerman);
     EXPECT_EQ(*CurrentLanguage, 424);
     EXPECT_EQ(LanguageSlot(), 2u);
 }
 
 TEST_F(ParamsTest, WarmStartKeepsValuesAndTextsAndRestoresDescriptorFields) {
-    ParamSet(411, 416);
-    ParamSet(151, 200);
-    ParamSet(406, 12345);
-    std::strcpy(ParamTextBuffer(408), "ANNA");
-    ParamSetAccess(42, 0);
-    ParamSet(48, 81);
-    int32_t rangeIndex = ParamFind(48);
+    ParamSet(ParamIdPowerOffTime, OptOffTime60Min);
+    ParamSet(ParamIdCableTemperature, 200);
+    ParamSet(ParamIdDateTime, 12345);
+    std::strcpy(ParamTextBuffer(ParamIdOperatorsName), "ANNA");
+    ParamSetAccess(ParamIdMode, 0);
+    ParamSet(ParamIdRange, OptRange640m);
+    int32_t rangeIndex = ParamFind(ParamIdRange);
     ParamStore[rangeIndex].upper = 7;
     EXPECT_FALSE(ParamsInit(false));
-    EXPECT_EQ(ParamGet(411), 416u);
-    EXPECT_EQ(ParamGet(151), 200u);
-    EXPECT_EQ(ParamGet(406), 12345u);
-    EXPECT_EQ(ParamGet(48), 81u);
-    EXPECT_STREQ(ParamTextBuffer(408), "ANNA");
-    EXPECT_EQ(ParamGetAccess(42), ParamAccess::Editable);
+    EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime60Min);
+    EXPECT_EQ(ParamGet(ParamIdCableTemperature), 200u);
+    EXPECT_EQ(ParamGet(ParamIdDateTime), 12345u);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange640m);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), "ANNA");
+    EXPECT_EQ(ParamGetAccess(ParamIdMode), ParamAccess::Editable);
     EXPECT_EQ(ParamStore[rangeIndex].upper, 0u);
 }
 
 TEST_F(ParamsTest, ChangedBuildStampMeansColdStart) {
-    ParamSet(411, 416);
-    std::strcpy(ParamTextBuffer(438), "RESULT");
+    ParamSet(ParamIdPowerOffTime, OptOffTime60Min);
+    std::strcpy(ParamTextBuffer(ParamIdResultName), "RESULT");
     StoredBuildStamp[3] ^= 1;
     EXPECT_TRUE(ParamsInit(false));
-    EXPECT_EQ(ParamGet(411), 415u);
-    EXPECT_STREQ(ParamTextBuffer(438), "");
+    EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdResultName), "");
     EXPECT_FALSE(ParamsInit(false));   // the stamp is stored again
 }
 
 TEST_F(ParamsTest, ForcedDefaultsResetEverythingButAnswerNoFirstStart) {
-    ParamSet(420, 427);
-    ParamSet(114, 115);
-    ParamSet(73, 117);
-    std::strcpy(ParamTextBuffer(127), "TP 0.4");
+    ParamSet(ParamIdLanguage, OptLanguageFrench);
+    ParamSet(ParamIdCable, OptCableLoaded);
+    ParamSet(ParamIdPvUnit, OptPvUnitVop);
+    std::strcpy(ParamTextBuffer(ParamIdCableType), "TP 0.4");
     EXPECT_FALSE(ParamsInit(true));
-    EXPECT_EQ(ParamGet(420), 422u);
-    EXPECT_EQ(ParamGet(114), 116u);
-    EXPECT_EQ(ParamGet(73), 72u);
-    EXPECT_EQ(ParamGet(48), 83u);
-    EXPECT_EQ(ParamGet(55), 133u);
-    EXPECT_STREQ(ParamTextBuffer(127), "");
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageEnglish);
+    EXPECT_EQ(ParamGet(ParamIdCable), OptCableNonLoaded);
+    EXPECT_EQ(ParamGet(ParamIdPvUnit), OptPvUnitVHalf);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange3200m);
+    EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse3us);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdCableType), "");
 }
 
 // ---- validation ----
@@ -210,20 +210,20 @@ TEST_F(ParamsTest, RevalidationCorrectsEveryType) {
 
 TEST_F(ParamsTest, TextBuffersKeepTheirTerminator) {
     for (auto& buffer : ParamTextBuffers) std::memset(buffer.data(), 'A', buffer.size());
-    ParamSet(438, 0xDEADBEEF);   // a damaged buffer reference
-    EXPECT_EQ(ParamTextBuffer(438), nullptr);
+    ParamSet(ParamIdResultName, 0xDEADBEEF);   // a damaged buffer reference
+    EXPECT_EQ(ParamTextBuffer(ParamIdResultName), nullptr);
     ParamsInit(false);
     for (auto& buffer : ParamTextBuffers) EXPECT_EQ(buffer.back(), 0);
-    ASSERT_NE(ParamTextBuffer(438), nullptr);
-    EXPECT_EQ(std::strlen(ParamTextBuffer(438)), 15u);
+    ASSERT_NE(ParamTextBuffer(ParamIdResultName), nullptr);
+    EXPECT_EQ(std::strlen(ParamTextBuffer(ParamIdResultName)), 15u);
     // A patched capacity never reaches past the buffer.
     const ParamPatch patch[] = {{408, ParamField::Upper, 1000}, {439, ParamField::Upper, 0}, {438, ParamField::Upper, 5}, {}};
-    std::memset(ParamTextBuffer(408), 'B', ParamTextCapacity);
-    std::memset(ParamTextBuffer(439), 'B', ParamTextCapacity);
+    std::memset(ParamTextBuffer(ParamIdOperatorsName), 'B', ParamTextCapacity);
+    std::memset(ParamTextBuffer(ParamIdSetupName), 'B', ParamTextCapacity);
     ParamApplyPatch(patch);
-    EXPECT_EQ(std::strlen(ParamTextBuffer(408)), 15u);
-    EXPECT_EQ(std::strlen(ParamTextBuffer(439)), 15u);
-    EXPECT_STREQ(ParamTextBuffer(438), "AAAA");
+    EXPECT_EQ(std::strlen(ParamTextBuffer(ParamIdOperatorsName)), 15u);
+    EXPECT_EQ(std::strlen(ParamTextBuffer(ParamIdSetupName)), 15u);
+    EXPECT_STREQ(ParamTextBuffer(ParamIdResultName), "AAAA");
 }
 
 TEST_F(ParamsTest, UnknownIdsChangeNothing) {
@@ -249,8 +249,8 @@ TEST_F(ParamsTest, UnknownIdsChangeNothing) {
     EXPECT_EQ(ParamTypeOf(9999), ParamType::None);
     EXPECT_EQ(ParamGetAccess(9999), ParamAccess::Hidden);
     EXPECT_EQ(ParamChoices(9999), nullptr);
-    EXPECT_EQ(ParamChoices(71), nullptr);   // not a Choice
-    EXPECT_EQ(ParamTextBuffer(71), nullptr);
+    EXPECT_EQ(ParamChoices(ParamIdV), nullptr);   // not a Choice
+    EXPECT_EQ(ParamTextBuffer(ParamIdV), nullptr);
 }
 
 TEST_F(ParamsTest, PatchesMaskTheirFieldsAndValidate) {
@@ -261,34 +261,34 @@ TEST_F(ParamsTest, PatchesMaskTheirFieldsAndValidate) {
         {571, ParamField::Upper, 10},     // clamps the value already there
         {},
     };
-    ParamSet(571, 50);
+    ParamSet(ParamIdServiceFunction, 50);
     ParamApplyPatch(patch);
-    EXPECT_EQ(ParamGetAccess(42), ParamAccess::ReadOnly);
-    EXPECT_EQ(ParamRecordFormat(ParamStore[ParamFind(147)]), 1u);
-    EXPECT_EQ(ParamRecordType(ParamStore[ParamFind(147)]), ParamType::Fixed);
-    EXPECT_EQ(ParamGet(48), 86u);
-    EXPECT_EQ(ParamGet(571), 10u);
+    EXPECT_EQ(ParamGetAccess(ParamIdMode), ParamAccess::ReadOnly);
+    EXPECT_EQ(ParamRecordFormat(ParamStore[ParamFind(ParamIdCableDiameter)]), 1u);
+    EXPECT_EQ(ParamRecordType(ParamStore[ParamFind(ParamIdCableDiameter)]), ParamType::Fixed);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
+    EXPECT_EQ(ParamGet(ParamIdServiceFunction), 10u);
     // A choice list reference that names no list leaves an empty list.
     const ParamPatch badList[] = {{48, ParamField::Lower, 0xFFFF}, {}};
     ParamApplyPatch(badList);
-    EXPECT_EQ(IdListLength(ParamChoices(48)), 0u);
-    EXPECT_EQ(ParamGet(48), 0u);
+    EXPECT_EQ(IdListLength(ParamChoices(ParamIdRange)), 0u);
+    EXPECT_EQ(ParamGet(ParamIdRange), 0u);
 }
 
 // ---- the dependency pass ----
 
 TEST_F(ParamsTest, LoadedCableNarrowsRangeAndPulseAndBack) {
-    ParamSet(114, 115);
+    ParamSet(ParamIdCable, OptCableLoaded);
     ParamsInit(false);
-    EXPECT_EQ(ParamGet(48), 86u);
-    EXPECT_EQ(ParamGet(55), 104u);
-    EXPECT_EQ(ListOf(ParamChoices(48)), (std::vector<uint32_t>{86, 85, 84}));
-    EXPECT_EQ(ListOf(ParamChoices(55)), (std::vector<uint32_t>{104}));
-    ParamSet(114, 116);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
+    EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse330us);
+    EXPECT_EQ(ListOf(ParamChoices(ParamIdRange)), (std::vector<uint32_t>{86, 85, 84}));
+    EXPECT_EQ(ListOf(ParamChoices(ParamIdPulse)), (std::vector<uint32_t>{104}));
+    ParamSet(ParamIdCable, OptCableNonLoaded);
     ParamsInit(false);
-    EXPECT_EQ(ParamGet(48), 86u);
-    EXPECT_EQ(ParamGet(55), 134u);
-    EXPECT_EQ(IdListLength(ParamChoices(48)), 11u);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
+    EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse6us);
+    EXPECT_EQ(IdListLength(ParamChoices(ParamIdRange)), 11u);
 }
 
 TEST_F(ParamsTest, EachRangeOffersItsPulses) {
@@ -302,37 +302,37 @@ TEST_F(ParamsTest, EachRangeOffersItsPulses) {
     };
     for (const Offer& o : offers) {
         SCOPED_TRACE(o.range);
-        ParamSet(48, o.range);
-        ParamSet(55, 56);   // 10 ns
+        ParamSet(ParamIdRange, o.range);
+        ParamSet(ParamIdPulse, OptPulse10ns);   // 10 ns
         ParamsInit(false);
-        EXPECT_EQ(ParamGet(48), o.range);
-        EXPECT_EQ(ListOf(ParamChoices(55)), o.pulses);
+        EXPECT_EQ(ParamGet(ParamIdRange), o.range);
+        EXPECT_EQ(ListOf(ParamChoices(ParamIdPulse)), o.pulses);
         uint32_t kept = o.range == 80 ? 56 : o.pulses.front();
-        EXPECT_EQ(ParamGet(55), kept);
+        EXPECT_EQ(ParamGet(ParamIdPulse), kept);
     }
 }
 
 TEST_F(ParamsTest, VelocityRepresentationsAreDerived) {
-    ParamSet(72, 1000);
-    ParamSet(121, 100);
+    ParamSet(ParamIdVHalf, 1000);
+    ParamSet(ParamIdVHalfLoaded, 100);
     ParamsInit(false);
-    EXPECT_EQ(ParamGet(70), 667u);
-    EXPECT_EQ(ParamGet(71), 2000u);
-    EXPECT_EQ(ParamGet(117), 667u);
-    EXPECT_EQ(ParamGet(119), 67u);
-    EXPECT_EQ(ParamGet(120), 200u);
-    EXPECT_EQ(ParamGet(118), 67u);
+    EXPECT_EQ(ParamGet(ParamIdPvf), 667u);
+    EXPECT_EQ(ParamGet(ParamIdV), 2000u);
+    EXPECT_EQ(ParamGet(ParamIdVop), 667u);
+    EXPECT_EQ(ParamGet(ParamIdPvfLoaded), 67u);
+    EXPECT_EQ(ParamGet(ParamIdVLoaded), 200u);
+    EXPECT_EQ(ParamGet(ParamIdVopLoaded), 67u);
 
-    ParamSet(73, 117);
-    ParamSet(117, 667);
-    ParamSet(118, 100);
+    ParamSet(ParamIdPvUnit, OptPvUnitVop);
+    ParamSet(ParamIdVop, 667);
+    ParamSet(ParamIdVopLoaded, 100);
     ParamsInit(false);
-    EXPECT_EQ(ParamGet(70), 667u);
-    EXPECT_EQ(ParamGet(71), 2001u);
-    EXPECT_EQ(ParamGet(72), 1001u);
-    EXPECT_EQ(ParamGet(119), 100u);
-    EXPECT_EQ(ParamGet(120), 300u);
-    EXPECT_EQ(ParamGet(121), 150u);
+    EXPECT_EQ(ParamGet(ParamIdPvf), 667u);
+    EXPECT_EQ(ParamGet(ParamIdV), 2001u);
+    EXPECT_EQ(ParamGet(ParamIdVHalf), 1001u);
+    EXPECT_EQ(ParamGet(ParamIdPvfLoaded), 100u);
+    EXPECT_EQ(ParamGet(ParamIdVLoaded), 300u);
+    EXPECT_EQ(ParamGet(ParamIdVHalfLoaded), 150u);
 }
 
 TEST_F(ParamsTest, OnlyTheVelocityOfUnitAndCableIsShown) {
@@ -343,8 +343,8 @@ TEST_F(ParamsTest, OnlyTheVelocityOfUnitAndCableIsShown) {
     const Shown cases[] = {{72, 116, 72}, {72, 115, 121}, {117, 116, 117}, {117, 115, 118}};
     for (const Shown& c : cases) {
         SCOPED_TRACE(c.editable);
-        ParamSet(73, c.unit);
-        ParamSet(114, c.cable);
+        ParamSet(ParamIdPvUnit, c.unit);
+        ParamSet(ParamIdCable, c.cable);
         ParamsInit(false);
         for (ParamId v : {70, 117, 71, 72, 119, 118, 120, 121})
             EXPECT_EQ(ParamGetAccess(v), v == c.editable ? ParamAccess::Editable : ParamAccess::Hidden) << v;
@@ -368,19 +368,19 @@ TEST_F(ParamsTest, CableResistanceFollowsTemperature) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r20 << " at " << c.temperature);
-        ParamSet(157, Signed(c.r20));
-        ParamSet(151, Signed(c.temperature));
+        ParamSet(ParamIdCableResistance20C, Signed(c.r20));
+        ParamSet(ParamIdCableTemperature, Signed(c.temperature));
         ParamsInit(false);
-        EXPECT_EQ(ParamGet(149), c.expected);
+        EXPECT_EQ(ParamGet(ParamIdCableResistance), c.expected);
     }
     // Values set without validation: far below the lower limit, and NoValue.
-    ParamSet(157, 1380);
-    ParamSet(151, Signed(-30000));
+    ParamSet(ParamIdCableResistance20C, 1380);
+    ParamSet(ParamIdCableTemperature, Signed(-30000));
     ParamsDependencyPass();
-    EXPECT_EQ(ParamGet(149), 1u);
-    ParamSet(157, Signed(NoValue));
+    EXPECT_EQ(ParamGet(ParamIdCableResistance), 1u);
+    ParamSet(ParamIdCableResistance20C, Signed(NoValue));
     ParamsDependencyPass();
-    EXPECT_EQ(ParamGet(149), 0x8000u);
+    EXPECT_EQ(ParamGet(ParamIdCableResistance), 0x8000u);
 }
 
 // ---- actions and groups ----
@@ -394,11 +394,11 @@ TEST_F(ParamsTest, ActionsRunTheirOperation) {
     // records without an operation run nothing.
     const Run runs[] = {{464, 0x1001}, {465, 1}, {466, 0x1001}, {437, 0}, {404, 0}, {32, 0}, {572, 0}, {42, 0}};
     for (const Run& r : runs) EXPECT_EQ(ParamRunAction(ParamFind(r.id)), r.result) << r.id;
-    ParamSet(464, 0xFFFFFF);   // a damaged operation reference runs nothing
-    EXPECT_EQ(ParamRunAction(ParamFind(464)), 0);
-    EXPECT_EQ(ListOf(ParamGroupRows(ParamFind(403))), (std::vector<uint32_t>{408, 406, 411, 409, 73, 420, 418, 404}));
-    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(33))), 0u);
-    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(42))), 0u);
+    ParamSet(ParamIdSave, 0xFFFFFF);   // a damaged operation reference runs nothing
+    EXPECT_EQ(ParamRunAction(ParamFind(ParamIdSave)), 0);
+    EXPECT_EQ(ListOf(ParamGroupRows(ParamFind(ParamIdGeneralSettings))), (std::vector<uint32_t>{408, 406, 411, 409, 73, 420, 418, 404}));
+    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(ParamIdBlankSoftKey))), 0u);
+    EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(ParamIdMode))), 0u);
 }
 
 // ---- printing ----
@@ -436,23 +436,23 @@ TEST_F(ParamsTest, ValuesPrintByType) {
 }
 
 TEST_F(ParamsTest, ChoicesLabelsTextsAndTheClockPrint) {
-    ParamPrintValue(ParamFind(55), 170, 35, true);
-    EXPECT_EQ(ShownAt(170, 35), Text(133));
-    ParamPrintLabel(ParamFind(55), 10, 35);
-    EXPECT_EQ(ShownAt(10, 35), Text(55));
+    ParamPrintValue(ParamFind(ParamIdPulse), 170, 35, true);
+    EXPECT_EQ(ShownAt(170, 35), Text(Text::Pulse3us));
+    ParamPrintLabel(ParamFind(ParamIdPulse), 10, 35);
+    EXPECT_EQ(ShownAt(10, 35), Text(Text::Pulse));
 
     ScreenTextClear();
-    ParamPrintValue(ParamFind(571), 170, 46, true);   // a number with no unit
+    ParamPrintValue(ParamFind(ParamIdServiceFunction), 170, 46, true);   // a number with no unit
     EXPECT_EQ(ShownAt(170, 46), "0");
     EXPECT_EQ(ScreenTextCount(), 1u);
 
     // A text not yet validated still shows at most 15 characters.
-    std::memset(ParamTextBuffer(408), 'Q', ParamTextCapacity);
-    ParamPrintValueById(408, 170, 57);
+    std::memset(ParamTextBuffer(ParamIdOperatorsName), 'Q', ParamTextCapacity);
+    ParamPrintValueById(ParamIdOperatorsName, 170, 57);
     EXPECT_EQ(ShownAt(170, 57), std::string(15, 'Q'));
 
     SetRtcSeconds(86400 + 60);
-    ParamPrintValueById(406, 170, 68);
+    ParamPrintValueById(ParamIdDateTime, 170, 68);
     EXPECT_EQ(ShownAt(170, 68), "02/01/2000-00:01:00");
 
     ScreenTextClear();

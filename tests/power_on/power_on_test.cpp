@@ -33,9 +33,9 @@ void ExpectSelfTest(const Snap& snap, uint32_t language) {
 
 void ExpectMainMenu(const Snap& snap, uint32_t language, int32_t selectedRow = 26) {
     ASSERT_TRUE(snap.on);
-    EXPECT_EQ(snap.Title(), TextIn(language, 402));
-    EXPECT_EQ(snap.TextAt(125, 26), TextIn(language, 112));
-    EXPECT_EQ(snap.TextAt(125, 212), TextIn(language, 287));
+    EXPECT_EQ(snap.Title(), TextIn(language, Text::MainMenu));
+    EXPECT_EQ(snap.TextAt(125, 26), TextIn(language, Text::ModeL1Individual));
+    EXPECT_EQ(snap.TextAt(125, 212), TextIn(language, Text::StatusAndOptions));
     EXPECT_EQ(snap.HighlightedRows(125), std::vector<int32_t>{selectedRow});
 }
 
@@ -61,19 +61,19 @@ TEST(PowerOn, PictureThenSelfTestThenTheMainMenu) {
     bool clockShown = false;
     for (const ShownText& t : s.End().texts) clockShown |= t.y == 0 && t.text.starts_with("18/12/2026-10:00:0");
     EXPECT_TRUE(clockShown);
-    EXPECT_EQ(ParamGet(75), 135u);
+    EXPECT_EQ(ParamGet(ParamIdZoom), OptZoomOff);
 }
 
 TEST(PowerOn, AGermanPcStartsInGermanThroughout) {
     Scenario s;
     s.config.pcLanguage = PcGerman;
     s.Run("POWER wait:700 snap wait:2500");
-    ASSERT_NE(TextIn(OptLanguageGerman, 578), TextIn(OptLanguageEnglish, 578));
+    ASSERT_NE(TextIn(OptLanguageGerman, Text::SelfTest), TextIn(OptLanguageEnglish, Text::SelfTest));
     ExpectSelfTest(s.snaps[0], OptLanguageGerman);
     ExpectMainMenu(s.End(), OptLanguageGerman);
-    EXPECT_EQ(s.End().TextAt(2, 211), TextIn(OptLanguageGerman, 116));
-    EXPECT_TRUE(s.End().Shows(TextIn(OptLanguageGerman, 343)));
-    EXPECT_EQ(ParamGet(420), OptLanguageGerman);
+    EXPECT_EQ(s.End().TextAt(2, 211), TextIn(OptLanguageGerman, Text::CableNonLoaded));
+    EXPECT_TRUE(s.End().Shows(TextIn(OptLanguageGerman, Text::CableLabel)));
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageGerman);
 }
 
 TEST(PowerOn, ASecondPowerOnKeepsTheLanguageTheUserChose) {
@@ -84,7 +84,7 @@ TEST(PowerOn, ASecondPowerOnKeepsTheLanguageTheUserChose) {
     ExpectMainMenu(s.snaps[0], OptLanguageFrench, 200);   // back from SETTINGS
     ExpectSelfTest(s.snaps[1], OptLanguageFrench);
     ExpectMainMenu(s.End(), OptLanguageFrench);
-    EXPECT_EQ(ParamGet(420), OptLanguageFrench);
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageFrench);
 }
 
 TEST(PowerOn, SwitchingOffFromAHelpPageTwoMenusDeepAndOnAgainKeepsTheSettings) {
@@ -111,13 +111,13 @@ TEST(PowerOn, ZoomIsOffAfterEveryPowerOn) {
     Scenario s;
     std::vector<uint32_t> zoom;
     s.atSnap = [&](uint32_t) {
-        zoom.push_back(ParamGet(75));
-        ParamSet(75, 107);   // the user left the TDR screen at 5x
+        zoom.push_back(ParamGet(ParamIdZoom));
+        ParamSet(ParamIdZoom, OptZoom5x);   // the user left the TDR screen at 5x
     };
     s.Run(PowerOn + "snap" + PowerOff + PowerOn);
     ASSERT_EQ(zoom.size(), 1u);
     EXPECT_EQ(zoom[0], 135u);
-    EXPECT_EQ(ParamGet(75), 135u);
+    EXPECT_EQ(ParamGet(ParamIdZoom), OptZoomOff);
     ExpectMainMenu(s.End(), OptLanguageEnglish);
 }
 
@@ -127,7 +127,7 @@ TEST(PowerOn, FactoryDefaultsOnAGermanPcComeBackInEnglish) {
     s.Run(PowerOn + "snap UP UP ENTER wait:300" + Repeat("DOWN", 6) + "ENTER wait:6000");
     ExpectMainMenu(s.snaps[0], OptLanguageGerman);
     ExpectMainMenu(s.End(), OptLanguageEnglish);
-    EXPECT_EQ(ParamGet(420), OptLanguageEnglish);
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageEnglish);
 }
 
 TEST(PowerOn, ThePcLanguageAppliesOncePerRunWhateverItsSublanguage) {
@@ -146,13 +146,13 @@ TEST(PowerOn, ThePcLanguageAppliesOncePerRunWhateverItsSublanguage) {
         HeadlessResetForNewRun(config);
         ParamsInit(false);
         ApplyPcLanguage();
-        EXPECT_EQ(ParamGet(420), c.language) << c.pc;
+        EXPECT_EQ(ParamGet(ParamIdLanguage), c.language) << c.pc;
         EXPECT_EQ(*CurrentLanguage, static_cast<int32_t>(c.language)) << c.pc;
         // Later power-ons of the run leave the user's choice alone.
-        ParamSet(420, OptLanguageEnglish == c.language ? OptLanguageFrench : OptLanguageEnglish);
-        const uint32_t chosen = ParamGet(420);
+        ParamSet(ParamIdLanguage, OptLanguageEnglish == c.language ? OptLanguageFrench : OptLanguageEnglish);
+        const uint32_t chosen = ParamGet(ParamIdLanguage);
         ApplyPcLanguage();
-        EXPECT_EQ(ParamGet(420), chosen) << c.pc;
+        EXPECT_EQ(ParamGet(ParamIdLanguage), chosen) << c.pc;
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(CableLibraryTest, ListShowsTheTableInTheUsersUnit) {
     EXPECT_EQ(CableCount(CurrentCableTable()), 18);
     ASSERT_TRUE(Library("wait:500 ESC"));
     EXPECT_FALSE(taken);
-    EXPECT_EQ(TextAtUtf8(160 - static_cast<int32_t>(TextWidth(283)) / 2, 10), "CABLE LIBRARY");
+    EXPECT_EQ(TextAtUtf8(160 - static_cast<int32_t>(TextWidth(Text::CableLibrary)) / 2, 10), "CABLE LIBRARY");
     EXPECT_EQ(TextAtUtf8(5, 24), "STANDARD NON-LOADED Cu CABLES");
     EXPECT_EQ(RowText(41, 0, LcdWidth), "TYPEDIAMETER [mm]V/2 [m/us]");
     EXPECT_EQ(RowText(55, 0, LcdWidth), "A2YFg  0.35  95.5");

@@ -173,7 +173,7 @@ TEST_F(WithMemory, LongTimeRunRefusesWhatWouldDisturbIt) {
     EXPECT_TRUE(snaps[2].first);
     EXPECT_EQ(velocityPageSeen, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(PageCalls.empty());
-    EXPECT_EQ(ParamGet(ParamIdZoom), 106u);   // "2.5x"
+    EXPECT_EQ(ParamGet(ParamIdZoom), OptZoom2x5);   // "2.5x"
     EXPECT_EQ(View.cursor, 4);                // two steps of 2
     EXPECT_EQ(View.marker, 4);
     EXPECT_EQ(SaveCalls, 1);
@@ -192,7 +192,7 @@ TEST_F(TdrScreenTest, AutomaticPowerOffIsHeldOffOnlyDuringALongTimeRun) {
     for (uint32_t mode : {OptModeL1LongTime, OptModeL1Continuous}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         Fresh();
-        ParamSet(411, 414);   // POWER OFF TIME "5 min"
+        ParamSet(ParamIdPowerOffTime, OptOffTime5Min);   // POWER OFF TIME "5 min"
         std::vector<uint32_t> activity, armed;
         config.onSnap = [&](uint32_t) {
             activity.push_back(LastActivityTicks);
@@ -251,7 +251,7 @@ TEST_F(TdrScreenTest, RangeStepClearsTraceAndEnvelopesZoomKeepsThem) {
     EXPECT_EQ(snaps[2].envelopeMax, -32767);
     EXPECT_LE(snaps[2].ink, 2 * PlotHeight);
     // The new range brought its own pulse and switched ZOOM and SMOOTH off.
-    EXPECT_EQ(ParamGet(ParamIdRange), 82u);   // "1600 m"
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange1600m);   // "1600 m"
     EXPECT_EQ(TextAtUtf8(260, 215), "300 ns");
     EXPECT_EQ(TextAtUtf8(24, 215), "OFF");
     EXPECT_EQ(TextAtUtf8(143, 201), "OFF");
@@ -396,11 +396,11 @@ TEST_F(WithMemory, RecalledWaveformIsShownAsMemory) {
 TEST_F(WithMemory, RecallThatSwitchesZoomOffKeepsTheViewOnTheTrace) {
     // A recalled velocity brings ZOOM "OFF" with it, and the screen redraws
     // without re-centring: the view must still end on the trace.
-    ParamSet(ParamIdZoom, 107);   // "5x"
+    ParamSet(ParamIdZoom, OptZoom5x);   // "5x"
     View.cursor = 1595;
     View.viewStart = 1276;
     PageAnswer = RecallVelocity;
-    PageEffect = [] { ParamSet(ParamIdZoom, 135); };
+    PageEffect = [] { ParamSet(ParamIdZoom, OptZoomOff); };
     ASSERT_TRUE(RunScreen(OptModeL1Continuous, "RCL wait:500 ESC"));
     EXPECT_EQ(View.step, 5);
     EXPECT_EQ(View.viewStart, 0);

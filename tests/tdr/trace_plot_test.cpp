@@ -119,7 +119,7 @@ TEST_F(TracePlot, DistancesKeepTheFormatOfTheWindow) {
         SCOPED_TRACE(testing::Message() << "range " << c.range);
         Fresh();
         ParamSet(ParamIdRange, c.range);
-        ParamSet(72, c.halfVelocity);
+        ParamSet(ParamIdVHalf, c.halfVelocity);
         ParamsInit(false);
         View.cursor = c.cursor;
         View.marker = c.marker;
@@ -136,7 +136,7 @@ TEST_F(TracePlot, DistancesKeepTheFormatOfTheWindow) {
 }
 
 TEST_F(TracePlot, AHiddenMarkerLeavesItsReadoutsBlank) {
-    ParamSet(ParamIdRange, 86);   // "32000 m": five digits, the widest read-out
+    ParamSet(ParamIdRange, OptRange32000m);   // "32000 m": five digits, the widest read-out
     ParamsInit(false);
     View.cursor = 1137;
     View.marker = 1595;

@@ -97,7 +97,7 @@ TEST_F(Velocity, EscUndoesACableToggleAndOtherExitsForgetTheLibraryCable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Fresh();
-        ParamSet(ParamIdPulse, 132);   // "600 ns" at "3200 m"
+        ParamSet(ParamIdPulse, OptPulse600ns);   // "600 ns" at "3200 m"
         ParamSet(HalfVelocity, 1234);
         ParamsInit(false);
         SetCableIdentity("A2Y", 35);

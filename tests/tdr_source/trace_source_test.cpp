@@ -166,7 +166,7 @@ TEST_F(TraceSource, DefaultTimeBase) {
 }
 
 TEST_F(TraceSource, LoadedCableStretchesTheWindowTenfold) {
-    ParamSet(ParamIdRange, 86);
+    ParamSet(ParamIdRange, OptRange32000m);
     ParamSet(ParamIdCable, OptCableNonLoaded);
     double nonLoadedTime = WindowTime(), nonLoadedDistance = WindowDistance();
     ParamSet(ParamIdCable, OptCableLoaded);
@@ -180,7 +180,7 @@ TEST_F(TraceSource, LoadedCableStretchesTheWindowTenfold) {
 TEST_F(TraceSource, SwitchingToLoadedCableRevalidatesTheRange) {
     ParamSet(ParamIdCable, OptCableLoaded);
     ParamsInit(false);
-    EXPECT_EQ(ParamGet(ParamIdRange), 86u);
+    EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
     EXPECT_EQ(RangeMetres(), 32000);
     EXPECT_NEAR(WindowTime(), 3.19e-3, 1e-12);
 }

@@ -16,9 +16,8 @@
 
 namespace {
 
-// Empty on purpose: 0, the name of language slot 3, the blank labels of
-// Placeholder records and the blank lines of the battery screens.
-const std::set<TextId> EmptyByDefinition = {0, 33, 34, 193, 201, 239, 425};
+// Empty on purpose: the texts the master file names without a text.
+const std::set<TextId> EmptyByDefinition(std::begin(Text::EmptyByDefinition), std::end(Text::EmptyByDefinition));
 
 // Every language of the table, reached through its PC language.
 const std::vector<uint32_t> Languages = support::AllPcLanguages();

@@ -125,8 +125,8 @@ TEST_F(Layout, TdrModeLineHoldsAResultName) {
         language = lang;
         for (const MeasuringModeRow& row : MeasuringModeTable) {
             const TextId mode = row.option;
-            const uint32_t shown = row.titleSecond != 0 ? TextWidth(375) + TextWidth(row.titleSecond) : TextWidth(mode);
-            const uint32_t width = TextWidth(42) + StringWidth(": ") + shown + StringWidth("  ") + TextWidth(380) +
+            const uint32_t shown = row.titleSecond != 0 ? TextWidth(Text::L1AndPrefix) + TextWidth(row.titleSecond) : TextWidth(mode);
+            const uint32_t width = TextWidth(Text::Mode) + StringWidth(": ") + shown + StringWidth("  ") + TextWidth(Text::Name) +
                                    StringWidth(": ") + name;
             EXPECT_LE(5 + int32_t(width), 320) << "mode " << mode << " in " << lang;
         }
@@ -140,12 +140,12 @@ TEST_F(Layout, StatusLineFitsFontZero) {
         // "Batt:" at 225, then the level, up to the memory figure at 275 (or
         // no wider than the English, which the layout takes as given).
         language = int32_t(LanguageSlotBase);
-        const int32_t english = int32_t(TextWidth(512));
+        const int32_t english = int32_t(TextWidth(Text::BatteryLabel));
         language = lang;
-        EXPECT_LE(int32_t(TextWidth(512) + StringWidth(">95%")), std::max(50, english + int32_t(StringWidth(">95%"))))
+        EXPECT_LE(int32_t(TextWidth(Text::BatteryLabel) + StringWidth(">95%")), std::max(50, english + int32_t(StringWidth(">95%"))))
             << lang;
         char format[16], line[32];
-        GetText(format, sizeof format, 513);
+        GetText(format, sizeof format, Text::MemoryUsage);
         std::snprintf(line, sizeof line, format, 100L);
         EXPECT_LE(int32_t(StringWidth(line)), 45) << lang << ": " << line;
         // The Latin set of font 0 is not in Windows-1252 order above 127.

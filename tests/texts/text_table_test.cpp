@@ -46,38 +46,38 @@ TEST_F(TextTable, StartsInEnglishAndResetsThere) {
     TextTableResetForNewRun();
     EXPECT_EQ(*CurrentLanguage, 422);
     EXPECT_EQ(LanguageSlot(), 0u);
-    EXPECT_STREQ(TextPointer(402), "MAIN MENU");
+    EXPECT_STREQ(TextPointer(Text::MainMenu), "MAIN MENU");
 }
 
 TEST_F(TextTable, EmptyByDefinitionInEverySlot) {
     for (int32_t lang : Languages) {
         EXPECT_EQ(Text(0, lang), "") << lang;
-        EXPECT_EQ(Text(425, lang), "") << lang;
+        EXPECT_EQ(Text(Text::LanguageUnnamed, lang), "") << lang;
     }
 }
 
 TEST_F(TextTable, Slots3And4AreEnglish) {
     for (TextId id : AllIds()) {
-        const std::string english = Text(id, 422);
-        EXPECT_EQ(Text(id, 425), english) << id;
-        EXPECT_EQ(Text(id, 426), english) << id;
+        const std::string english = Text(id, Text::LanguageEnglish);
+        EXPECT_EQ(Text(id, Text::LanguageUnnamed), english) << id;
+        EXPECT_EQ(Text(id, Text::LanguageSlovak), english) << id;
     }
 }
 
 TEST_F(TextTable, LanguageNamesAndSwitching) {
-    EXPECT_EQ(Text(423, 422), "RUSSIAN");
-    EXPECT_EQ(Text(423, 423), "\xD0\xD3\xD1\xD1\xCA\xC8\xC9");   // РУССКИЙ in Windows-1251
-    EXPECT_EQ(Text(424, 424), "DEUTSCH");
-    EXPECT_EQ(Text(440, 424), "kein_Name");
+    EXPECT_EQ(Text(Text::LanguageRussian, Text::LanguageEnglish), "RUSSIAN");
+    EXPECT_EQ(Text(Text::LanguageRussian, Text::LanguageRussian), "\xD0\xD3\xD1\xD1\xCA\xC8\xC9");   // РУССКИЙ in Windows-1251
+    EXPECT_EQ(Text(Text::LanguageGerman, Text::LanguageGerman), "DEUTSCH");
+    EXPECT_EQ(Text(Text::NoName, Text::LanguageGerman), "kein_Name");
 
     // What is printed follows the language at once, soft keys and titles alike.
     ScreenTextClear();
     language = 422;
     GotoXY(160, 9);
-    PrintTextCentred(402);
+    PrintTextCentred(Text::MainMenu);
     language = 423;
     GotoXY(160, 30);
-    PrintTextCentred(402);
+    PrintTextCentred(Text::MainMenu);
     ASSERT_EQ(ScreenTextCount(), 2u);
     EXPECT_EQ(ScreenTextUtf8(ScreenTextAt(0)), "MAIN MENU");
     EXPECT_EQ(ScreenTextUtf8(ScreenTextAt(1)), "ГЛАВНОЕ МЕНЮ");
@@ -136,17 +136,17 @@ TEST_F(TextTable, GetTextNeverWritesPastTheBuffer) {
         for (size_t i = c.size; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0x55) << "byte " << i << " written";
     }
     char untouched = 0x55;
-    GetText(&untouched, 0, 48);
+    GetText(&untouched, 0, Text::Range);
     EXPECT_EQ(untouched, 0x55);
 }
 
 TEST_F(TextTable, TextCharAtReadsInPlace) {
-    const std::string page = Text(3411, 422);
+    const std::string page = Text(Text::HelpPageBatteryManager, Text::LanguageEnglish);
     ASSERT_GT(page.size(), 300u);
     EXPECT_EQ(page.rfind("\v010\t090BATTERY MANAGER", 0), 0u);
-    for (uint32_t i = 0; i < page.size(); ++i) ASSERT_EQ(TextCharAt(3411, i), uint8_t(page[i])) << i;
-    EXPECT_EQ(TextCharAt(3411, uint32_t(page.size())), 0);
-    EXPECT_EQ(TextCharAt(3411, uint32_t(page.size()) + 1000), 0);
+    for (uint32_t i = 0; i < page.size(); ++i) ASSERT_EQ(TextCharAt(Text::HelpPageBatteryManager, i), uint8_t(page[i])) << i;
+    EXPECT_EQ(TextCharAt(Text::HelpPageBatteryManager, uint32_t(page.size())), 0);
+    EXPECT_EQ(TextCharAt(Text::HelpPageBatteryManager, uint32_t(page.size()) + 1000), 0);
 }
 
 // Ids outside the ranges and languages outside 422..427 are not allowed;
@@ -161,7 +161,7 @@ TEST_F(TextTable, OutsideTheRangesIsEmpty) {
         EXPECT_TRUE(TextIdExists(id)) << id;
     language = 999;
     EXPECT_EQ(LanguageSlot(), 0u);
-    EXPECT_STREQ(TextPointer(402), "MAIN MENU");
+    EXPECT_STREQ(TextPointer(Text::MainMenu), "MAIN MENU");
 }
 
 // printf conversions in order; a '%' that starts none stands for itself.
@@ -197,10 +197,10 @@ std::vector<std::string> Conversions(const std::string& s) {
 bool IsRichText(const std::string& s) { return s.find_first_of("\t\n\v\r") != std::string::npos; }
 
 TEST_F(TextTable, EveryLanguageKeepsTheRules) {
-    EXPECT_EQ(Conversions(Text(513, 422)), (std::vector<std::string>{"%3ld", "%%"}));
+    EXPECT_EQ(Conversions(Text(Text::MemoryUsage, Text::LanguageEnglish)), (std::vector<std::string>{"%3ld", "%%"}));
     size_t listed = 0;
     for (TextId id : AllIds()) {
-        const std::string english = Text(id, 422);
+        const std::string english = Text(id, Text::LanguageEnglish);
         if (english.empty()) continue;
         ++listed;
         for (int32_t lang : Selectable) {

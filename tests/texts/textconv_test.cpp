@@ -1,6 +1,6 @@
-// The converter stops the build on faulty sources and says where: the id,
-// the language and what is wrong. Each case is a small set of four source
-// files written to a scratch directory.
+// The converter and the namer stop the build on faulty sources and say
+// where: the id, the language and what is wrong. Each converter case is a
+// small set of four source files written to a scratch directory.
 #include "../../firmware/display/languages.h"
 #include <gtest/gtest.h>
 #include <array>
@@ -110,7 +110,10 @@ const BadCase BadCases[] = {
     {"MissingTranslation", With(&Sources::fr, "# nothing\n"), {"fr.txt", "text 3 (fr)", "no translation"}},
     {"TranslationWithoutEnglish", With(&Sources::ru, "3\tВИД\n4\tTDR\n"), {"text 4 (ru)", "not in en.txt"}},
     {"IndependentMarkOutsideEnglish", With(&Sources::de, "3\tMESSFUNKTION\n514@\tm\n"), {"text 514 (de)", "'@'"}},
-    {"Text425IsAlwaysEmpty", With(&Sources::en, "3\tMEASURING MODE\n425\tX\n514@\tm\n"), {"text 425", "empty by definition"}},
+    {"DeclaredEmptyListedInGerman", Sources{"3 MeasuringMode\tMEASURING MODE\n425 LanguageUnnamed\n", "3\tВИД\n",
+                                            "3\tMESSFUNKTION\n425\tX\n", "3\tFONCTION\n"},
+     {"de.txt:2", "text 425 (de)", "empty by definition"}},
+    {"NameOutsideEnglish", With(&Sources::de, "3 MeasuringMode\tMESSFUNKTION\n"), {"de.txt:1", "malformed line"}},
     {"UnknownSymbol", With(&Sources::de, "3\tMESS{ohm}\n"), {"text 3 (de)", "unknown symbol {ohm}"}},
     {"UnknownEscape", With(&Sources::de, "3\tMESS\\q\n"), {"text 3 (de)", "unknown escape"}},
     {"TrailingBlank", With(&Sources::de, "3\tMESSFUNKTION \n"), {"de.txt:1", "\\s"}},
@@ -126,5 +129,53 @@ const BadCase BadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sources, TextConvFails, ::testing::ValuesIn(BadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The names: textnames writes the header the code names texts through, and
+// refuses a master file whose names could not be used.
+Conversion Name(const std::string& master) {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() / ("textnames_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "en.txt", std::ios::binary) << master;
+    fs::path out = dir / "text_ids.h";
+    std::string command =
+        std::string(ZOLMAR_TEXTNAMES_EXE) + " --master " + (dir / "en.txt").string() + " -o " + out.string() + " 2>&1";
+    Conversion run{-1, {}, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+        run.status = pclose(pipe);
+    }
+    if (std::ifstream in{out, std::ios::binary}) run.generated.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove_all(dir);
+    return run;
+}
+
+TEST(TextNames, EveryNamedTextGetsItsConstant) {
+    Conversion run = Name("# comment\n0 None\n441 Delete\tDELETE\n\tcontinued\n514@ UnitMetres\tm\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.generated.find("inline constexpr TextId Delete = 441;"), std::string::npos) << run.generated;
+    EXPECT_NE(run.generated.find("inline constexpr TextId UnitMetres = 514;"), std::string::npos);
+    EXPECT_NE(run.generated.find("EmptyByDefinition[] = {None};"), std::string::npos);
+}
+
+TEST(TextNames, RefusesMissingBadAndDoubleNames) {
+    const struct {
+        const char* master;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"441 Delete\tDELETE\n442\tEMPTY\n", {"en.txt:2", "text 442 has no name"}},
+        {"441 delete\tDELETE\n", {"en.txt:1", "'delete' is not a name"}},
+        {"441 Delete\tDELETE\n442 Delete\tEMPTY\n", {"en.txt:2", "the name Delete is already text 441 (line 1)"}},
+    };
+    for (const auto& c : cases) {
+        Conversion run = Name(c.master);
+        EXPECT_NE(run.status, 0) << c.master;
+        EXPECT_TRUE(run.generated.empty()) << c.master;
+        for (const auto& e : c.expected) EXPECT_NE(run.output.find(e), std::string::npos) << e << "\nin:\n" << run.output;
+    }
+}
 
 }  // namespace

@@ -380,19 +380,30 @@ def build_font(recipe):
     return latin, cyrillic
 
 
-# The status line's battery label, text 512, in each language file and the
-# language slot it is printed in.
+# The status line's battery label, text BatteryLabel, in each language file
+# and the language slot it is printed in.
 TEXTS_DIR = os.path.join(ROOT, "firmware", "display", "texts")
 STATUS_LANGUAGES = [("en", 0), ("ru", 1), ("de", 2), ("fr", 5)]
+BATTERY_LABEL = "BatteryLabel"
+
+
+def text_lines(language):
+    """(id, name, text) of each text line of a language file; name is None outside en.txt."""
+    with open(os.path.join(TEXTS_DIR, language + ".txt"), encoding="utf-8") as f:
+        for line in f:
+            head, tab, text = line.rstrip("\n").partition("\t")
+            if not head[:1].isdigit():
+                continue
+            id_, _, name = head.partition(" ")
+            yield id_.rstrip("@"), name or None, text
 
 
 def battery_label(language):
-    with open(os.path.join(TEXTS_DIR, language + ".txt"), encoding="utf-8") as f:
-        for line in f:
-            id_, _, text = line.rstrip("\n").partition("\t")
-            if id_.rstrip("@") == "512":
-                return text
-    raise FontError(f"{language}.txt: no text 512 (the status line's battery label)")
+    wanted = next((id_ for id_, name, _ in text_lines("en") if name == BATTERY_LABEL), None)
+    for id_, _, text in text_lines(language):
+        if id_ == wanted:
+            return text
+    raise FontError(f"{language}.txt: no text {BATTERY_LABEL} (the status line's battery label)")
 
 
 def string_width(latin, text):

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,16 +44,18 @@ constexpr uint32_t EnglishIndex = 0;
 constexpr size_t SingleLineLimit = PrintBufferSize - 1;
 constexpr size_t RichWordLimit = RichTextWordCapacity - 1;
 
-struct Text {
+struct Source {
     std::string bytes;
     std::string file;
     int line = 0;
     bool independent = false;   // '@' in en.txt: other languages may take the English
 };
 
-using TextMap = std::map<uint32_t, Text>;
+using TextMap = std::map<uint32_t, Source>;
 
 int ErrorCount = 0;
+// Ids the master file names without a text.
+std::set<uint32_t> DeclaredEmpty;
 
 void Error(const std::string& file, int line, const std::string& message) {
     if (line > 0) std::fprintf(stderr, "textconv: %s:%d: %s\n", file.c_str(), line, message.c_str());
@@ -188,7 +191,7 @@ bool ParseFile(const std::string& path, const Language& lang, bool english, Text
     std::string file = BaseName(path);
     std::string raw;
     int lineNo = 0;
-    Text* current = nullptr;
+    Source* current = nullptr;
     uint32_t currentId = 0;
     bool haveLast = false;
     uint32_t lastId = 0;
@@ -212,8 +215,17 @@ bool ParseFile(const std::string& path, const Language& lang, bool english, Text
         bool independent = false;
         if (p < raw.size() && raw[p] == '@') { independent = true; ++p; }
         size_t digits = independent ? p - 1 : p;
-        if (digits == 0 || p >= raw.size() || raw[p] != '\t' || (digits > 1 && raw[0] == '0')) {
-            Error(file, lineNo, "malformed line: expected <id><TAB><text>");
+        // The master file names each text ("<id> <Name><TAB><text>"); the
+        // names are textnames' to check. A name without a text declares an
+        // id empty in every language.
+        bool declaredEmpty = false;
+        if (english && digits > 0 && p < raw.size() && raw[p] == ' ') {
+            size_t tab = raw.find('\t', p);
+            declaredEmpty = tab == std::string::npos;
+            p = declaredEmpty ? raw.size() : tab;
+        }
+        if (digits == 0 || (!declaredEmpty && (p >= raw.size() || raw[p] != '\t')) || (digits > 1 && raw[0] == '0')) {
+            Error(file, lineNo, english ? "malformed line: expected <id> <Name><TAB><text>" : "malformed line: expected <id><TAB><text>");
             continue;
         }
         if (!IdInRanges(uint32_t(id))) {
@@ -232,11 +244,16 @@ bool ParseFile(const std::string& path, const Language& lang, bool english, Text
             Error(file, lineNo, TextLabel(tid, lang) + ": '@' (language-independent) belongs in en.txt only");
             continue;
         }
-        if (tid == 0 || tid == 425) {
-            Error(file, lineNo, TextLabel(tid, lang) + ": empty by definition, must not be listed");
+        if (declaredEmpty) {
+            if (independent) Error(file, lineNo, TextLabel(tid, lang) + ": an empty text needs no '@'");
+            DeclaredEmpty.insert(tid);
             continue;
         }
-        Text& t = texts[tid];
+        if (DeclaredEmpty.count(tid)) {
+            Error(file, lineNo, TextLabel(tid, lang) + ": empty by definition in en.txt, must not be listed");
+            continue;
+        }
+        Source& t = texts[tid];
         t.file = file;
         t.line = lineNo;
         t.independent = independent;
@@ -285,7 +302,7 @@ std::string JoinList(const std::vector<std::string>& list) {
 
 // Walks a rich text as the renderer does: collects its picture and line
 // commands and reports over-long words and aligned lines.
-std::vector<std::string> CheckRichText(const std::string& s, uint32_t id, const Language& lang, const Text& t) {
+std::vector<std::string> CheckRichText(const std::string& s, uint32_t id, const Language& lang, const Source& t) {
     std::vector<std::string> commands;
     size_t word = 0;
     auto endWord = [&] {
@@ -343,7 +360,7 @@ std::vector<std::string> CheckRichText(const std::string& s, uint32_t id, const 
     return commands;
 }
 
-void CheckText(uint32_t id, const Language& lang, const Text& t, const Text* english) {
+void CheckText(uint32_t id, const Language& lang, const Source& t, const Source* english) {
     if (t.bytes.empty()) {
         Error(t.file, t.line, TextLabel(id, lang) + ": empty text (leave an empty text out; unlisted ids are empty)");
         return;
