@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 static std::atomic<unsigned> TemporaryCounter{0};
 
@@ -59,26 +61,114 @@ static bool WriteAll(int fd, const void* data, size_t size, int* err) {
 
 // The rename itself is made durable by flushing the folder; a folder that
 // cannot be opened or flushed does not make the write fail.
+static std::string FolderOf(std::string_view path);
+
 static void FlushFolder(std::string_view path) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
+    std::string dir = FolderOf(path);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-// The checks of path that need no write; *st is its stat when it exists.
-static bool CheckTarget(const char* path, struct stat* st, bool* exists, std::string* error) {
+static std::string FolderOf(std::string_view path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string FollowLinks(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size() - 1) return p;   // changed meanwhile: as it is
+        std::string target(buf.data(), static_cast<size_t>(n));
+        if (target[0] == '/') {
+            p = target;
+        } else {
+            size_t slash = p.rfind('/');
+            p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + target;
+        }
+    }
+    return p;
+}
+
+int OpenRegularFile(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadRegularFile(const char* path, std::vector<unsigned char>& bytes, size_t limit) {
+    int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    bytes.clear();
+    unsigned char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+// An absolute path of the file path names: links followed, its folder
+// resolved when it exists.
+static std::string Canonical(const std::string& path) {
+    std::string p = FollowLinks(path);
+    size_t slash = p.rfind('/');
+    std::string dir = FolderOf(p), base = slash == std::string::npos ? p : p.substr(slash + 1);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return p;
+    std::string out = real;
+    std::free(real);
+    return (out == "/" ? "" : out) + "/" + base;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    bool ea = ::stat(a.c_str(), &sa) == 0, eb = ::stat(b.c_str(), &sb) == 0;
+    if (ea && eb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (ea != eb) return false;
+    return Canonical(a) == Canonical(b);
+}
+
+// The checks of the target (links followed) that need no write; *st is its
+// stat when it exists.
+static bool CheckTarget(const char* path, const std::string& target, struct stat* st, bool* exists, std::string* error) {
     if (!path || !*path) {
         SetError(error, "", "empty file name", 0);
         return false;
     }
-    if (std::string_view(path).back() == '/') {
+    if (std::string_view(path).back() == '/' || target.empty() || target.back() == '/') {
         SetError(error, path, "not a file name", 0);
         return false;
     }
-    *exists = ::stat(path, st) == 0;
+    *exists = ::stat(target.c_str(), st) == 0;
     if (*exists && S_ISDIR(st->st_mode)) {
         SetError(error, path, "is a folder", 0);
         return false;
@@ -88,13 +178,36 @@ static bool CheckTarget(const char* path, struct stat* st, bool* exists, std::st
         SetError(error, path, "not a regular file", 0);
         return false;
     }
+    if (!*exists) return true;
+    // A new file in place of one with several names would leave the other
+    // names with the old contents.
+    if (st->st_nlink > 1) {
+        SetError(error, path,
+                 "it has " + std::to_string(st->st_nlink) +
+                     " hard links, and a new file would leave the other names with the old one",
+                 0);
+        return false;
+    }
+    // Write-protected for everyone counts even for the superuser.
+    if ((st->st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        SetError(error, path, "it is read-only", 0);
+        return false;
+    }
+    // In a sticky folder only the file's or the folder's owner may replace it.
+    struct stat dir{};
+    uid_t me = ::geteuid();
+    if (::stat(FolderOf(target).c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && me != 0 && st->st_uid != me &&
+        dir.st_uid != me) {
+        SetError(error, path, "cannot replace it: it belongs to another user in a folder where only owners replace files", 0);
+        return false;
+    }
     return true;
 }
 
-// Creates a new temporary for path; -1 with *error set when the folder takes
-// no file.
-static int CreateTemporary(const char* path, std::string& temp, std::string* error) {
-    std::string_view p(path);
+// Creates a new temporary beside target (path as the user named it, for the
+// message); -1 with *error set when the folder takes no file.
+static int CreateTemporary(const char* path, const std::string& target, std::string& temp, std::string* error) {
+    std::string_view p(target);
     temp = TemporaryName(p, TemporaryCounter.fetch_add(1));
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -115,9 +228,10 @@ static int CreateTemporary(const char* path, std::string& temp, std::string* err
 bool CheckFileWritable(const char* path, std::string* error) {
     struct stat st{};
     bool exists = false;
-    if (!CheckTarget(path, &st, &exists, error)) return false;
+    const std::string target = path ? FollowLinks(path) : std::string();
+    if (!CheckTarget(path, target, &st, &exists, error)) return false;
     std::string temp;
-    int fd = CreateTemporary(path, temp, error);
+    int fd = CreateTemporary(path, target, temp, error);
     if (fd < 0) return false;
     ::close(fd);
     ::unlink(temp.c_str());
@@ -127,10 +241,10 @@ bool CheckFileWritable(const char* path, std::string* error) {
 bool WriteFileAtomically(const char* path, const void* data, size_t size, std::string* error) {
     struct stat st{};
     bool exists = false;
-    if (!CheckTarget(path, &st, &exists, error)) return false;
-    std::string_view p(path);
+    const std::string target = path ? FollowLinks(path) : std::string();
+    if (!CheckTarget(path, target, &st, &exists, error)) return false;
     std::string temp;
-    int fd = CreateTemporary(path, temp, error);
+    int fd = CreateTemporary(path, target, temp, error);
     if (fd < 0) return false;
 
     // A file that is replaced keeps its permissions; a new one gets the umask's.
@@ -145,7 +259,7 @@ bool WriteFileAtomically(const char* path, const void* data, size_t size, std::s
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), path) != 0) {
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         SetError(error, path, "cannot replace it", errno);
         ::unlink(temp.c_str());
         return false;
@@ -155,7 +269,9 @@ bool WriteFileAtomically(const char* path, const void* data, size_t size, std::s
         ::unlink(temp.c_str());
         return false;
     }
-    FlushFolder(p);
+    FlushFolder(target);
+    // What earlier runs left when they were cut off in the middle of a write.
+    RemoveStaleTemporaries(target.c_str());
     return true;
 }
 

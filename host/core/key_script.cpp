@@ -5,6 +5,42 @@
 #include <algorithm>
 #include <cctype>
 
+std::string QuotedForMessage(std::string_view value) {
+    constexpr size_t Shown = 60;
+    if (value.size() <= Shown) return "'" + std::string(value) + "'";
+    return "'" + std::string(value.substr(0, Shown)) + "...' (" + std::to_string(value.size()) + " bytes)";
+}
+
+bool CheckScriptLimits(size_t bytes, const std::vector<ScriptStep>& steps, std::string& error) {
+    if (bytes > ScriptMaxBytes) {
+        error = "the key scripts have " + std::to_string(bytes) + " bytes, more than the " + std::to_string(ScriptMaxBytes) +
+                " a run takes";
+        return false;
+    }
+    if (steps.size() > ScriptMaxSteps) {
+        error = "the key scripts have " + std::to_string(steps.size()) + " steps, more than the " +
+                std::to_string(ScriptMaxSteps) + " a run takes";
+        return false;
+    }
+    uint64_t ms = 0;
+    size_t snaps = 0;
+    for (const ScriptStep& s : steps) {
+        ms += ScriptStepMs(s);
+        if (s.kind == ScriptStep::Kind::Snap) ++snaps;
+    }
+    if (snaps > ScriptMaxSnaps) {
+        error = "the key scripts have " + std::to_string(snaps) + " snaps, more than the " + std::to_string(ScriptMaxSnaps) +
+                " a run takes";
+        return false;
+    }
+    if (ms > ScriptMaxMs) {
+        error = "the key scripts take " + std::to_string(ms) + " ms, more than the " + std::to_string(ScriptMaxMs) +
+                " (10 virtual days) a run may take";
+        return false;
+    }
+    return true;
+}
+
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
     auto parseMs = [](std::string_view s, uint32_t& ms) {
         if (s.empty() || s.size() > 9) return false;
@@ -57,7 +93,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
         if (tok.starts_with("press:")) {
             uint32_t ms;
             if (!parseKeyMs(tok.substr(6), false, key, ms)) {
-                error = "malformed press step '" + std::string(tok) + "' (expected press:KEY:MS)";
+                error = "malformed press step " + QuotedForMessage(tok) + " (expected press:KEY:MS)";
                 return false;
             }
             // No time at all is a tap: a press's 0 stands for the press time.
@@ -68,7 +104,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
             uint32_t ms;
             if (!parseKeyMs(tok.substr(5), true, key, ms) || KeyButtonCode(static_cast<uint32_t>(key), LongPressCount) <
                                                                   static_cast<int>(LongPressCodeBase)) {
-                error = "malformed long step '" + std::string(tok) + "' (expected long:KEY or long:KEY:MS, KEY one of UP DOWN LEFT RIGHT)";
+                error = "malformed long step " + QuotedForMessage(tok) + " (expected long:KEY or long:KEY:MS, KEY one of UP DOWN LEFT RIGHT)";
                 return false;
             }
             steps.push_back({ScriptStep::Kind::Long, static_cast<uint32_t>(key), ms});
@@ -77,7 +113,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
         if (tok.starts_with("wait:")) {
             uint32_t ms;
             if (!parseMs(tok.substr(5), ms)) {
-                error = "malformed wait step '" + std::string(tok) + "' (expected wait:MS)";
+                error = "malformed wait step " + QuotedForMessage(tok) + " (expected wait:MS)";
                 return false;
             }
             steps.push_back({ScriptStep::Kind::Wait, 0, ms});
@@ -86,13 +122,13 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
         if (tok.starts_with("hold:")) {
             uint32_t ms;
             if (!parseKeyMs(tok.substr(5), false, key, ms)) {
-                error = "malformed hold step '" + std::string(tok) + "' (expected hold:KEY:MS)";
+                error = "malformed hold step " + QuotedForMessage(tok) + " (expected hold:KEY:MS)";
                 return false;
             }
             steps.push_back({ScriptStep::Kind::Hold, static_cast<uint32_t>(key), ms});
             continue;
         }
-        error = "unknown key or step '" + std::string(tok) + "'";
+        error = "unknown key or step " + QuotedForMessage(tok);
         return false;
     }
     return true;

@@ -66,6 +66,22 @@ inline bool ScriptRunOver(const ScriptRunner& run, const std::vector<ScriptStep>
     return run.index >= steps.size() && !run.holding;
 }
 
+// What one run takes of key scripts, all of them together: text, steps,
+// snaps (each keeps a picture on the page) and virtual time. Beyond these a
+// run would not end in useful time or would run out of memory.
+constexpr size_t ScriptMaxBytes = 256 * 1024;
+constexpr size_t ScriptMaxSteps = 50000;
+constexpr size_t ScriptMaxSnaps = 1000;
+constexpr uint64_t ScriptMaxMs = 10ull * 86400 * 1000;
+
+// False with one line in error when scripts of that many bytes giving these
+// steps are past a limit above.
+bool CheckScriptLimits(size_t bytes, const std::vector<ScriptStep>& steps, std::string& error);
+
+// A value as a message quotes it: in quotes, cut to a readable length with
+// the number of bytes it has.
+std::string QuotedForMessage(std::string_view value);
+
 // Parses a key script (whitespace-separated tokens) and appends its steps.
 // On a bad token answers false with a message that names it.
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error);

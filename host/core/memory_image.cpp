@@ -6,7 +6,9 @@
 #include "../../firmware/params/params.h"
 #include "../../firmware/retained_state.h"
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -93,6 +95,54 @@ bool Refuse(std::string* error, std::string text) {
     return false;
 }
 
+// Whether a header that does not fit this program's layout is whole in
+// itself: names printable and zero-padded, a file as long as it says, and a
+// body that inflates to the sum of its region sizes with its CRC. Only such
+// an image was made for another layout; any other is damaged.
+bool HeaderHoldsTogether(const uint8_t* p, size_t size, uint32_t count) {
+    if (count == 0 || count > 4096) return false;
+    const size_t header = FixedHeadBytes + RegionEntryBytes * size_t{count} + 8;
+    if (size < header) return false;
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = p + FixedHeadBytes + size_t{i} * RegionEntryBytes;
+        size_t length = 0;
+        while (length < MemoryImageNameBytes && entry[length]) ++length;
+        if (length == 0 || length == MemoryImageNameBytes) return false;
+        for (size_t k = 0; k < MemoryImageNameBytes; ++k) {
+            const uint8_t c = entry[k];
+            if (k < length ? !(std::isalnum(c) || c == '_') : c != 0) return false;
+        }
+        total += Get32(entry + MemoryImageNameBytes);
+    }
+    // A memory many times this one's is no image of this instrument.
+    if (total == 0 || total > 16 * uint64_t{BodyBytes()}) return false;
+    const size_t packed = Get32(p + header - 8);
+    if (header + packed != size) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(p + header);
+    z.avail_in = static_cast<uInt>(packed);
+    uint8_t out[16384];
+    uint64_t produced = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    int r = Z_OK;
+    while (r == Z_OK && produced <= total) {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        r = inflate(&z, Z_NO_FLUSH);
+        const size_t n = sizeof out - z.avail_out;
+        crc = crc32(crc, out, static_cast<uInt>(n));
+        produced += n;
+        if (r == Z_BUF_ERROR && n == 0) break;
+    }
+    const bool whole = r == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole && produced == total && static_cast<uint32_t>(crc) == Get32(p + header - 4);
+}
+
+const char* const DamagedHeader = "is damaged (its header does not hold together)";
+
 std::string Truncated(size_t have, size_t want) {
     return "is truncated (" + std::to_string(have) + " of " + std::to_string(want) + " bytes)";
 }
@@ -155,6 +205,7 @@ bool CheckMemoryImage(std::span<const uint8_t> image, std::vector<uint8_t>* body
         return Refuse(error, "is a memory image of format version " + std::to_string(version) +
                                  "; this program reads version " + std::to_string(MemoryImageVersion));
     uint32_t count = Get32(p + 16);
+    if (count != RetainedRegions.size() && !HeaderHoldsTogether(p, size, count)) return Refuse(error, DamagedHeader);
     if (count != RetainedRegions.size())
         return Refuse(error, "was made for another memory layout (" + std::to_string(count) +
                                  " regions where this program has " + std::to_string(RetainedRegions.size()) + ")");
@@ -165,6 +216,9 @@ bool CheckMemoryImage(std::span<const uint8_t> image, std::vector<uint8_t>* body
         char name[MemoryImageNameBytes] = {};
         std::snprintf(name, sizeof name, "%s", r.name);
         uint32_t bytes = Get32(entry + MemoryImageNameBytes);
+        if ((std::memcmp(entry, name, sizeof name) != 0 || bytes != RetainedRegionBytes(r)) &&
+            !HeaderHoldsTogether(p, size, count))
+            return Refuse(error, DamagedHeader);
         if (std::memcmp(entry, name, sizeof name) != 0 || bytes != RetainedRegionBytes(r))
             return Refuse(error, "was made for another memory layout (region " + std::to_string(i + 1) + " is " +
                                      Quoted(entry) + " of " + std::to_string(bytes) + " bytes where this program has '" +
@@ -212,21 +266,28 @@ MemoryImageRead ReadMemoryImageFile(const std::string& path, std::vector<uint8_t
         if (error) *error = "cannot read memory image '" + path + "'" + (err ? std::string(": ") + std::strerror(err) : "");
         return MemoryImageRead::Refused;
     };
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    // Without blocking, and only a regular file: a FIFO would wait for ever.
+    int fd = OpenRegularFile(path.c_str());
+    if (fd < 0) {
         if (errno == ENOENT) return MemoryImageRead::Missing;
+        if (errno == EISDIR) return refused("is a folder, not a memory image");
+        if (errno == EINVAL) return refused("is not a regular file, not a memory image");
         return unreadable(errno);
     }
-    if (S_ISDIR(st.st_mode)) return refused("is a folder, not a memory image");
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return unreadable(errno);
     // One byte more than an image can hold is enough to tell that a file is
     // too long; a huge file is never read whole.
     std::vector<uint8_t> data(MemoryImageHeaderBytes() + compressBound(BodyBytes()) + 1);
-    size_t n = std::fread(data.data(), 1, data.size(), f);
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (readError) return unreadable(0);
+    size_t n = 0;
+    int readError = 0;
+    while (n < data.size()) {
+        ssize_t got = ::read(fd, data.data() + n, data.size() - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) readError = errno;
+        if (got <= 0) break;
+        n += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    if (readError) return unreadable(readError);
     data.resize(n);
     std::string why;
     if (!CheckMemoryImage(data, body, &why)) return refused(why);
@@ -235,10 +296,7 @@ MemoryImageRead ReadMemoryImageFile(const std::string& path, std::vector<uint8_t
 
 bool WriteMemoryImageFile(const std::string& path, std::string* error) {
     std::vector<uint8_t> image = EncodeMemoryImage();
-    if (!WriteFileAtomically(path.c_str(), image.data(), image.size(), error)) return false;
-    // What an earlier run left when it was cut off in the middle of a write.
-    RemoveStaleTemporaries(path.c_str());
-    return true;
+    return WriteFileAtomically(path.c_str(), image.data(), image.size(), error);
 }
 
 void LoadMemoryWhenOff(std::vector<uint8_t> body) {

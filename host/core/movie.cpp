@@ -34,6 +34,7 @@ static const char* const MovieWarningTitle = "Warning";
 static const char* const MovieDeleteQuestion = "Delete existing movie?";
 static const char* const MovieNotFoundText = "Movie not found.";
 static const char* const MovieCannotReadText = "Cannot read the movie file";
+static const char* const MovieCannotPlayText = "Cannot play the movie file";
 static const char* const MovieCannotDeleteText = "Cannot delete the movie file";
 static const char* const MovieCannotRecordText = "Cannot record: cannot write the movie file";
 static const char* const MovieRecordingStoppedText = "Recording stopped: cannot write the movie file";
@@ -231,6 +232,13 @@ bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+std::string MoviePlayProblem(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadMovieFile(path, bytes, error)) return error;
+    return CheckMovie(bytes.data(), bytes.size());
+}
+
 // ---- menu commands ----
 
 void MovieStartPlayback() {
@@ -286,6 +294,13 @@ void MoviePlayCommand() {
             return;
         }
         ::close(fd);
+        // What the headless tool refuses is not played either: a movie the
+        // player would take days to get through, or no movie at all.
+        std::string problem = MoviePlayProblem(MovieFilePath);
+        if (!problem.empty()) {
+            Warn(MovieCannotPlayText, problem.c_str());
+            return;
+        }
     }
     if (RunState == RunRunning) PutKeyEvent(0);
     MovieState = (MovieState == MovieIdle) ? MoviePlaying : MovieIdle;

@@ -51,6 +51,10 @@ std::string CheckMovie(const uint8_t* data, size_t size);
 // one line in error (naming the path) otherwise.
 bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
+// Why the movie file at path may not be played, read and checked as above;
+// empty when it may.
+std::string MoviePlayProblem(const std::string& path);
+
 void MovieRecordHook(uint32_t code);
 void MoviePlayerStep();
 

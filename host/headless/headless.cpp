@@ -4,6 +4,7 @@
 #include "pc_environment.h"
 #include "movie.h"
 #include "platform.h"
+#include "shutdown.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/menus/menu_engine.h"
@@ -75,7 +76,8 @@ void PlatformWaitAndDispatch() {
     uint64_t t = std::min({Host.nextTickAt, Host.nextSecondAt, Host.delayDueAt, Host.endAt});
     t = std::min(t, ScriptNextDue(Host.scriptRun, Steps(), Host.nowMs, MoviePlayingNow()));
     Host.nowMs = std::max(Host.nowMs, t);
-    if (Host.nowMs >= Host.endAt) throw HeadlessStop{};
+    // A shutdown signal ends the run where it is, as its end would.
+    if (Host.nowMs >= Host.endAt || ShutdownSignal() != 0) throw HeadlessStop{};
     if (Host.nextSecondAt <= Host.nowMs) {
         Host.nextSecondAt += 1000;
         OnSecondTimer();

@@ -14,7 +14,7 @@
 #include "key_script.h"
 
 // The most virtual time a run's key scripts may take: 10 days.
-constexpr uint64_t HeadlessMaxScriptMs = 10ull * 86400 * 1000;
+constexpr uint64_t HeadlessMaxScriptMs = ScriptMaxMs;
 
 struct HeadlessConfig {
     std::vector<ScriptStep> script;

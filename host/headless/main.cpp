@@ -2,6 +2,8 @@
 // scripts and movies, writing PNG snapshots and the screen's texts.
 #include "headless.h"
 #include "memory_image.h"
+#include "program_image.h"
+#include "shutdown.h"
 #include "pc_environment.h"
 #include "atomic_file.h"
 #include "monkey.h"
@@ -60,8 +62,13 @@ Runs the instrument's firmware without windows, on a virtual clock.
   --snap-dir DIR    folder for "snap" (created if missing)
   --memory FILE     the instrument's memory (settings, stored setups and
                     results) from the memory image FILE, written back at the
-                    end of the run; a missing FILE starts an empty memory and
-                    is created. A damaged image is refused.
+                    end of the run (and on SIGTERM, SIGHUP, SIGINT); a
+                    missing FILE starts an empty memory and is created. A
+                    damaged image, one another program holds or one that
+                    cannot be written is refused; before the power-on check
+                    repairs an image, the file is kept as FILE.bak. With
+                    --monkey every program run ends by writing FILE and the
+                    next one starts from it
   --gif FILE        write the whole run as an animated GIF of the LCD in
                     virtual time, one frame per repaint
   --scale N         the GIF's scale, 1..10 (default 1)
@@ -87,7 +94,7 @@ Runs the instrument's firmware without windows, on a virtual clock.
   --help            this text
 
 Bad input prints one line on stderr and exits with status 2 without writing
-anything. Output files are written whole or not at all: when a write fails
+anything; so do two options naming the same file. Output files are written whole or not at all: when a write fails
 (a full disk), the old file stays, one line goes to stderr and the status
 is 2.
 )";
@@ -142,12 +149,6 @@ static std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-static uint64_t ScriptMs(const std::vector<ScriptStep>& script) {
-    uint64_t ms = 0;
-    for (const ScriptStep& s : script) ms += ScriptStepMs(s);
-    return ms;
-}
-
 // ---- the command line ----
 
 // Reads argv into options; false with one line in error on bad input. Input
@@ -156,6 +157,7 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
     HeadlessConfig& config = options.config;
     config.pcLanguage = LanguageFromEnvironment();
     config.clock = PcLocalTimeNow();
+    size_t scriptBytes = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -170,7 +172,7 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
             arg != "--png" && arg != "--snap-dir" && arg != "--memory" && arg != "--gif" && arg != "--scale" &&
             arg != "--write-movie" && arg != "--print-movie" && arg != "--tick-count" && arg != "--monkey" &&
             arg != "--monkey-movie") {
-            error = "unknown argument '" + arg + "' (see --help)";
+            error = "unknown argument " + QuotedForMessage(arg) + " (see --help)";
             return false;
         }
         if (i + 1 >= argc) {
@@ -180,9 +182,11 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
         std::string v = argv[++i];
         if (arg == "--keys") {
             size_t before = config.script.size();
+            scriptBytes += v.size();
+            if (!CheckScriptLimits(scriptBytes, config.script, error)) return false;
             if (!ParseScript(v, config.script, error)) return false;
             if (config.script.size() == before) {
-                error = "--keys '" + v + "' has no steps";
+                error = "--keys " + QuotedForMessage(v) + " has no steps";
                 return false;
             }
         } else if (arg == "--movie") {
@@ -196,13 +200,13 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
             config.moviePath = v;
         } else if (arg == "--locale") {
             if (!IsLocaleName(v)) {
-                error = "malformed --locale '" + v + "' (expected a locale name such as de_DE.UTF-8 or C)";
+                error = "malformed --locale " + QuotedForMessage(v) + " (expected a locale name such as de_DE.UTF-8 or C)";
                 return false;
             }
             config.pcLanguage = LanguageFromLocaleName(v);
         } else if (arg == "--clock") {
             if (!ParseClock(v, config.clock)) {
-                error = "malformed --clock '" + v + "' (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)";
+                error = "malformed --clock " + QuotedForMessage(v) + " (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)";
                 return false;
             }
         } else if (arg == "--settle") {
@@ -210,25 +214,28 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
             errno = 0;
             unsigned long ms = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end || errno || ms > 86400000UL || v[0] == '-') {
-                error = "malformed --settle '" + v + "' (milliseconds expected, at most 86400000)";
+                error = "malformed --settle " + QuotedForMessage(v) + " (milliseconds expected, at most 86400000)";
                 return false;
             }
             config.settleMs = static_cast<uint32_t>(ms);
         } else if (arg == "--memory") {
+            if (v.empty()) {
+                error = "--memory needs a file name";
+                return false;
+            }
             options.memoryPath = v;
-            if (ReadMemoryImageFile(v, &options.memoryBody, &error) == MemoryImageRead::Refused) return false;
         } else if (arg == "--tick-count") {
             char* end = nullptr;
             errno = 0;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || *end || errno || n > 0xFFFFFFFFull || v[0] == '-') {
-                error = "malformed --tick-count '" + v + "' (0..4294967295 expected)";
+                error = "malformed --tick-count " + QuotedForMessage(v) + " (0..4294967295 expected)";
                 return false;
             }
             config.startTickCount = static_cast<uint32_t>(n);
         } else if (arg == "--monkey") {
             if (!ParseMonkey(v, options.monkeySeed, options.monkeyCount)) {
-                error = "malformed --monkey '" + v + "' (expected SEED:COUNT, a seed below 2^32 and 1..1000000000 events)";
+                error = "malformed --monkey " + QuotedForMessage(v) + " (expected SEED:COUNT, a seed below 2^32 and 1..1000000000 events)";
                 return false;
             }
             options.monkey = true;
@@ -245,7 +252,7 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
                           std::isdigit(static_cast<unsigned char>(v.back()));
             uint32_t scale = digits ? static_cast<uint32_t>(std::stoul(v)) : 0;
             if (scale < 1 || scale > GifMaxScale) {
-                error = "malformed --scale '" + v + "' (1.." + std::to_string(GifMaxScale) + " expected)";
+                error = "malformed --scale " + QuotedForMessage(v) + " (1.." + std::to_string(GifMaxScale) + " expected)";
                 return false;
             }
             options.gifScale = scale;
@@ -265,18 +272,13 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
         }
     }
     if (options.monkey && (!config.script.empty() || !config.moviePath.empty() || options.pngGiven ||
-                           options.snapDirGiven || options.screenText || !options.memoryPath.empty() || options.gifGiven)) {
-        error = "--monkey makes its own keys: no --keys, --movie, --png, --snap-dir, --screen-text, --memory or --gif with it";
+                           options.snapDirGiven || options.screenText || options.gifGiven)) {
+        error = "--monkey makes its own keys: no --keys, --movie, --png, --snap-dir, --screen-text or --gif with it";
         return false;
     }
     if (options.monkey && options.monkeyMovie.empty())
         options.monkeyMovie = "monkey-" + std::to_string(options.monkeySeed) + ".dat";
-    if (ScriptMs(config.script) > HeadlessMaxScriptMs) {
-        error = "the key scripts take " + std::to_string(ScriptMs(config.script)) + " ms, more than the " +
-                std::to_string(HeadlessMaxScriptMs) + " (10 virtual days) a run may take";
-        return false;
-    }
-    return true;
+    return CheckScriptLimits(scriptBytes, config.script, error);
 }
 
 // ---- the outputs, checked before the run ----
@@ -293,11 +295,6 @@ static bool CheckOutputs(const Options& options, std::string& error) {
         return false;
     }
     if (options.pngGiven && !CheckFileWritable(options.pngPath.c_str(), &error)) return false;
-    // The image is replaced through a new file beside it.
-    if (!options.memoryPath.empty() && !CheckFileWritable(options.memoryPath.c_str(), &error)) {
-        error = "cannot write memory image '" + options.memoryPath + "': " + error;
-        return false;
-    }
     if (options.gifScale != 0 && !options.gifGiven) {
         error = "--scale needs --gif";
         return false;
@@ -330,6 +327,45 @@ static bool CheckOutputs(const Options& options, std::string& error) {
             return false;
         }
     }
+    return true;
+}
+
+// No output may be written over an input or another output: the files of
+// the options (the image is both), and the snaps' NNN.png and NNN.jsonl.
+static bool CheckNoFileTwice(const Options& options, std::string& error) {
+    struct Named {
+        const char* option;
+        const std::string* path;
+    };
+    std::vector<Named> files;
+    if (!options.config.moviePath.empty()) files.push_back({"--movie", &options.config.moviePath});
+    if (!options.memoryPath.empty()) files.push_back({"--memory", &options.memoryPath});
+    if (options.pngGiven) files.push_back({"--png", &options.pngPath});
+    if (options.gifGiven) files.push_back({"--gif", &options.gifPath});
+    if (options.writeMovieGiven) files.push_back({"--write-movie", &options.writeMoviePath});
+    if (options.monkey) files.push_back({"--monkey-movie", &options.monkeyMovie});
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (SameFile(*files[i].path, *files[j].path)) {
+                error = std::string(files[i].option) + " and " + files[j].option + " name the same file " +
+                        QuotedForMessage(*files[j].path);
+                return false;
+            }
+    size_t snaps = 0;
+    for (const ScriptStep& s : options.config.script)
+        if (s.kind == ScriptStep::Kind::Snap) ++snaps;
+    if (!options.snapDirGiven || snaps == 0) return true;
+    for (const Named& f : files)
+        for (size_t n = 1; n <= snaps; ++n)
+            for (const char* ext : {".png", ".jsonl"}) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/%03zu%s", n, ext);
+                if (SameFile(*f.path, options.snapDir + name)) {
+                    error = std::string(f.option) + " names the file " + QuotedForMessage(*f.path) +
+                            " that a snap of --snap-dir writes";
+                    return false;
+                }
+            }
     return true;
 }
 
@@ -371,7 +407,11 @@ static int WriteMovie(const Options& options) {
 }
 
 static int RunMonkeyOptions(const Options& options) {
-    MonkeyReport r = RunMonkey(options.monkeySeed, options.monkeyCount, options.monkeyMovie);
+    MonkeyReport r = RunMonkey(options.monkeySeed, options.monkeyCount, options.monkeyMovie, options.memoryPath);
+    if (ShutdownSignal() != 0) {   // the image is as the last program run left it
+        ReleaseProgramImage();
+        EndBySignal(ShutdownSignal());
+    }
     if (!r.failure.empty()) {
         std::fprintf(stderr, "zolmar-headless: monkey seed %u %s; replay: %s\n", options.monkeySeed, r.failure.c_str(),
                      r.replay.c_str());
@@ -402,16 +442,23 @@ static int Run(Options& options) {
         options.config.onSnap = [dir = options.snapDir](uint32_t n) { WriteSnap(dir, n); };
     }
     if (!options.memoryBody.empty()) options.config.onStart = [&options] { ApplyMemoryImageBody(options.memoryBody); };
+
     std::string snapFailure;
     try {
         HeadlessRun(options.config);
     } catch (const OutputFailed& failed) {
         snapFailure = failed.message;
     }
-    // The memory first: a failure of another output must not lose it.
-    if (!options.memoryPath.empty()) {
-        std::string error;
-        if (!WriteMemoryImageFile(options.memoryPath, &error)) return Fail(error);
+    // The memory first: a failure of another output must not lose it. A
+    // shutdown signal ends the run early: the image is written, nothing else.
+    std::string error;
+    if (!WriteProgramImage(&error)) {
+        if (ShutdownSignal() != 0) Fail(error);
+        else return Fail(error);
+    }
+    if (ShutdownSignal() != 0) {
+        ReleaseProgramImage();
+        EndBySignal(ShutdownSignal());
     }
     if (!snapFailure.empty()) return Fail(snapFailure);
     if (options.gifGiven) {
@@ -431,7 +478,30 @@ static int Run(Options& options) {
     return 0;
 }
 
+// Takes the image of --memory: locked for the run, writable at its end, a
+// backup kept when the power-on check is going to repair it.
+static bool OpenMemory(Options& options, std::string& error) {
+    if (options.memoryPath.empty()) return true;
+    ProgramImageOpening opening = OpenProgramImage(options.memoryPath, false);
+    if (opening.read == MemoryImageRead::Refused) {
+        error = opening.error;
+        return false;
+    }
+    if (!opening.backupPath.empty())
+        std::fprintf(stderr,
+                     "zolmar-headless: memory image '%s' does not hold up, and the power-on check repairs it; the file as "
+                     "it was is kept as '%s'\n",
+                     options.memoryPath.c_str(), opening.backupPath.c_str());
+    options.memoryBody = std::move(opening.body);
+    HoldProgramImage(options.memoryPath, opening);
+    return true;
+}
+
 int main(int argc, char** argv) {
+    // From here on a shutdown signal writes the image before the end, and a
+    // file size limit fails a write instead of killing the program.
+    InstallShutdownSignals();
+    LockOwnerName = "zolmar-headless";
     Options options;
     std::string error;
     if (!ParseArguments(argc, argv, options, error)) return Fail(error);
@@ -440,6 +510,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.printMovieGiven) return PrintMovie(options.printMoviePath);
-    if (!CheckOutputs(options, error)) return Fail(error);
-    return Run(options);
+    if (!CheckOutputs(options, error) || !CheckNoFileTwice(options, error) || !OpenMemory(options, error)) return Fail(error);
+    int status = Run(options);
+    ReleaseProgramImage();
+    return status;
 }

@@ -4,7 +4,9 @@
 #include "headless.h"
 #include "host.h"
 #include "keys.h"
+#include "memory_image.h"
 #include "movie.h"
+#include "shutdown.h"
 #include "../../firmware/display/languages.h"
 #include "../../firmware/params/params.h"
 #include "../../fuzz/memory_invariants.h"
@@ -202,10 +204,40 @@ std::string MonkeyCheckInvariants() {
     return CheckLcd(false);
 }
 
-MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePath) {
+namespace {
+
+// The memory image a program run starts from, applied; a refused one is a
+// broken invariant (the last run wrote it).
+void LoadMonkeyMemory(const std::string& path) {
+    std::vector<uint8_t> body;
+    std::string error;
+    switch (ReadMemoryImageFile(path, &body, &error)) {
+    case MemoryImageRead::Loaded: ApplyMemoryImageBody(body); break;
+    case MemoryImageRead::Missing: break;
+    case MemoryImageRead::Refused: throw Broken{"at the start of a program run: " + error};
+    }
+}
+
+// The memory at the end of a program run goes to the image, which must give
+// back what was written.
+std::string SaveMonkeyMemory(const std::string& path) {
+    std::string error;
+    if (!WriteMemoryImageFile(path, &error)) return "at the end of a program run: " + error;
+    std::vector<uint8_t> written = EncodeMemoryImage(), body;
+    std::vector<unsigned char> file;
+    if (!ReadRegularFile(path.c_str(), file, size_t{1} << 30) || file != written)
+        return "at the end of a program run: the memory image does not read back as written";
+    if (ReadMemoryImageFile(path, &body, &error) != MemoryImageRead::Loaded)
+        return "at the end of a program run: the image written is refused: " + error;
+    return "";
+}
+
+}  // namespace
+
+MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePath, const std::string& memoryPath) {
     MonkeyReport report;
     std::mt19937_64 rng(seed);
-    while (report.events < count && report.failure.empty()) {
+    while (report.events < count && report.failure.empty() && ShutdownSignal() == 0) {
         Segment segment;
         segment.firstEvent = report.events;
         HeadlessConfig& config = segment.config;
@@ -231,6 +263,7 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
             if (problem.empty()) problem = CheckLcd(scan);
             if (!problem.empty()) throw Broken{"event " + std::to_string(event) + ": " + problem};
         };
+        if (!memoryPath.empty()) config.onStart = [&memoryPath] { LoadMonkeyMemory(memoryPath); };
         SegmentKeys.clear();
         PutKeyEventTap = TapKey;
         try {
@@ -239,6 +272,10 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
             report.failure = broken.what;
         }
         PutKeyEventTap = nullptr;
+        if (report.failure.empty() && !memoryPath.empty()) {
+            report.failure = SaveMonkeyMemory(memoryPath);
+            if (!report.failure.empty()) report.failure = "event " + std::to_string(report.events + segment.events) + ": " + report.failure;
+        }
         report.virtualMs += HeadlessNowMs();
         ++report.programRuns;
         report.events += segment.events;
@@ -250,6 +287,8 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
             report.replay = "zolmar-headless --locale " + locale + " --clock \"" + ClockText(config.clock) +
                             "\" --tick-count " +
                             std::to_string(config.startTickCount) + " --movie " + (moviePath.empty() ? "FILE" : moviePath);
+            // The image still holds what the failing run started from.
+            if (!memoryPath.empty()) report.replay += " --memory " + memoryPath;
             if (!moviePath.empty()) {
                 std::string error;
                 if (!WriteMovie(moviePath, SegmentKeys, error)) report.replay += " (" + error + ")";

@@ -15,8 +15,11 @@ struct MonkeyReport {
 };
 
 // Runs count events from seed. On a failure the keys of the failing program
-// run are written to moviePath as a movie (when not empty).
-MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePath);
+// run are written to moviePath as a movie (when not empty). With a
+// memoryPath every program run starts from the memory image there (an empty
+// memory while there is none) and ends by writing it, which must read back
+// as the memory written; a shutdown signal ends the monkey after the write.
+MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePath, const std::string& memoryPath = {});
 
 // Checks the invariants now; "" when they hold, else which one broke and
 // how. Reads the firmware's state only (parameters are checked on a copy).

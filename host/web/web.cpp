@@ -182,6 +182,13 @@ void StartMovie() {
     MovieFilePath = "/ZOLMARmv.dat";
     MovieLoops = true;
     if (MovieState == MoviePlaying) MoviePlayCommand();   // stops the old one
+    // Checked as the headless tool and the desktop check it; the reason
+    // stands on the page instead of a panel that ignores its keys.
+    std::string problem = MoviePlayProblem(MovieFilePath);
+    if (!problem.empty()) {
+        WebError(("movie: " + problem).c_str());
+        return;
+    }
     MoviePlayCommand();
 }
 
@@ -320,9 +327,12 @@ uint32_t StartLanguage = 0;
 void ReadParameters() {
     std::string keys = Parameter("keys");
     if (!keys.empty()) {
+        // The headless tool's limits: a script past them would not end, or
+        // would take the page's memory.
         std::string error;
         std::vector<ScriptStep> steps;
-        if (ParseScript(keys, steps, error))
+        if (CheckScriptLimits(keys.size(), steps, error) && ParseScript(keys, steps, error) &&
+            CheckScriptLimits(keys.size(), steps, error))
             Script = std::move(steps);
         else
             WebError(("keys: " + error).c_str());
@@ -337,7 +347,7 @@ void ReadParameters() {
         std::string spaced = clock;
         if (spaced.size() == 19 && spaced[10] == 'T') spaced[10] = ' ';
         if (spaced.size() != 19 || clock[10] != 'T' || !ParseClock(spaced, StartClock))
-            WebError(("clock: '" + clock + "' is not YYYY-MM-DDThh:mm:ss in 2000..2099").c_str());
+            WebError(("clock: " + QuotedForMessage(clock) + " is not YYYY-MM-DDThh:mm:ss in 2000..2099").c_str());
     }
     std::string lang = Parameter("lang");
     if (lang.empty()) {
@@ -349,7 +359,7 @@ void ReadParameters() {
         std::string known;
         for (size_t i = 0; i < LanguageTable.size(); ++i)
             known += std::string(i == 0 ? "" : i + 1 == LanguageTable.size() ? " or " : ", ") + LanguageTable[i].locale;
-        WebError(("lang: '" + lang + "' is not " + known).c_str());
+        WebError(("lang: " + QuotedForMessage(lang) + " is not " + known).c_str());
         lang.clear();
     }
     // Browsers name languages as "de-AT"; the locale mapping reads "de_AT".

@@ -181,6 +181,12 @@ TEST(HeadlessTool, SnapWritesNumberedFiles) {
     EXPECT_FALSE(Exists(dir + "/003.png"));
 }
 
+std::string Repeated(const std::string& piece, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += piece;
+    return s;
+}
+
 // A movie file that must be refused, in the test's temporary folder: "fifo"
 // makes a FIFO, "huge.dat" a sparse file of zeros past the record limit.
 std::string BadMovie(const std::string& name, const std::string& bytes) {
@@ -223,6 +229,17 @@ TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
         {{"--locale", "<garbage>", "--png", png}, "<garbage>"},
         {{"--locale", "", "--png", png}, "--locale"},
         {{"--keys", "wait:999999999 wait:999999999", "--png", png}, "10 virtual days"},
+        {{"--keys", "hold:UP:864000001", "--png", png}, "10 virtual days"},
+        {{"--keys", std::string(ScriptMaxSteps + 1, '1'), "--png", png}, "steps, more than the"},
+        {{"--keys", Repeated("snap ", ScriptMaxSnaps + 1), "--snap-dir", dir, "--png", png}, "snaps, more than the"},
+        // (One argument takes at most 128 KiB.)
+        {{"--keys", Repeated("wait:1 ", 14286), "--keys", Repeated("wait:1 ", 14286), "--keys", Repeated("wait:1 ", 14286),
+          "--png", png},
+         "bytes, more than the"},
+        // A long bad value is quoted cut short, with its length.
+        {{"--locale", std::string(100000, 'x'), "--png", png}, "...' (100000 bytes)"},
+        {{"--keys", "POWER " + std::string(100000, 'y'), "--png", png}, "...' (100000 bytes)"},
+        {{"--memory", "", "--png", png}, "--memory needs a file name"},
         {{"--movie", "/dev/zero", "--png", png}, "not a regular file"},
         {{"--movie", dir, "--png", png}, "not a regular file"},
         {{"--movie", BadMovie("years.dat", std::string("\x00\x02\x00\x00\x00\x01\xff\xff\xff\x7f", 10)), "--png", png},
@@ -240,8 +257,9 @@ TEST(HeadlessTool, BadInputFailsWithOneLineAndWritesNothing) {
     for (const Case& c : cases) {
         RunResult r = RunTool(c.args);
         EXPECT_EQ(r.status, 2) << c.named;
-        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << c.named;
         EXPECT_TRUE(r.out.empty());
         EXPECT_FALSE(Exists(png)) << c.named;
     }
@@ -330,6 +348,36 @@ TEST(HeadlessTool, OutputsThatCannotBeWrittenWholeLeaveTheOldFiles) {
     EXPECT_TRUE(Exists(snaps + "/001.png"));
     EXPECT_FALSE(Exists(snaps + "/002.png"));
     EXPECT_FALSE(Exists(snaps + "/002.jsonl"));
+}
+
+// What a killed run left beside each output goes at that output's next
+// write; a temporary of a process still running stays.
+TEST(HeadlessTool, StaleTemporariesOfEveryOutputGoAtItsNextWrite) {
+    std::string dir = ::testing::TempDir() + "/stale_" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0755);
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string names[] = {"out.png", "out.gif", "out.dat", "snaps/001.png", "snaps/001.jsonl"};
+    mkdir((dir + "/snaps").c_str(), 0755);
+    for (const std::string& n : names) {
+        size_t slash = n.rfind('/');
+        std::string folder = dir + "/" + (slash == std::string::npos ? "" : n.substr(0, slash + 1));
+        std::string base = slash == std::string::npos ? n : n.substr(slash + 1);
+        std::ofstream(folder + "." + base + ".tmp" + std::to_string(ended) + "-0") << "cut off";
+        std::ofstream(folder + "." + base + ".tmp" + std::to_string(getpid()) + "-0") << "still being written";
+    }
+    RunResult r = RunTool({"--keys", "POWER snap", "--snap-dir", dir + "/snaps", "--png", dir + "/out.png", "--gif",
+                           dir + "/out.gif", "--write-movie", dir + "/out.dat"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& n : names) {
+        size_t slash = n.rfind('/');
+        std::string folder = dir + "/" + (slash == std::string::npos ? "" : n.substr(0, slash + 1));
+        std::string base = slash == std::string::npos ? n : n.substr(slash + 1);
+        EXPECT_TRUE(Exists(dir + "/" + n)) << n;
+        EXPECT_FALSE(Exists(folder + "." + base + ".tmp" + std::to_string(ended) + "-0")) << n;
+        EXPECT_TRUE(Exists(folder + "." + base + ".tmp" + std::to_string(getpid()) + "-0")) << n;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Output files are replaced whole or left as they were.
 #include "atomic_file.h"
+#include "file_lock.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sys/wait.h>
+#include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,103 @@ TEST(AtomicFile, StaleTemporaryOfThisProcessIdIsCleaned) {
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(path.c_str(), "new", 3, &error)) << error;
     EXPECT_EQ(Read(path), "new");
+}
+
+// A link is followed: the file it names is replaced, the temporary made
+// beside that file, and the link stays a link. A dangling link makes its
+// target.
+TEST(AtomicFile, ALinkIsFollowedToTheFileItNames) {
+    std::string dir = Folder();
+    mkdir((dir + "/shared").c_str(), 0755);
+    ASSERT_TRUE(WriteFileAtomically((dir + "/shared/course.img").c_str(), "old", 3, nullptr));
+    ASSERT_EQ(symlink("shared/course.img", (dir + "/mine.img").c_str()), 0);
+    ASSERT_EQ(symlink("mine.img", (dir + "/again.img").c_str()), 0);   // a link to a link
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically((dir + "/again.img").c_str(), "new", 3, &error)) << error;
+    EXPECT_EQ(Read(dir + "/shared/course.img"), "new");
+    struct stat st{};
+    ASSERT_EQ(lstat((dir + "/mine.img").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(OtherEntries(dir + "/shared", "course.img"), 0);
+
+    ASSERT_EQ(symlink("shared/later.img", (dir + "/dangling.img").c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomically((dir + "/dangling.img").c_str(), "made", 4, &error)) << error;
+    EXPECT_EQ(Read(dir + "/shared/later.img"), "made");
+    EXPECT_TRUE(SameFile(dir + "/dangling.img", dir + "/shared/later.img"));
+    EXPECT_TRUE(SameFile(dir + "/shared/../mine.img", dir + "/shared/course.img"));
+    EXPECT_TRUE(SameFile(dir + "/new.png", dir + "/shared/../new.png"));   // neither exists yet
+    EXPECT_FALSE(SameFile(dir + "/mine.img", dir + "/shared/later.img"));
+}
+
+// What a new file in its place would break is refused, and the file stays.
+TEST(AtomicFile, HardLinksAndWriteProtectionAreRefused) {
+    std::string dir = Folder();
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"linked.bin", "it has 2 hard links"}, {"protected.bin", "it is read-only"}};
+    ASSERT_TRUE(WriteFileAtomically((dir + "/linked.bin").c_str(), "old", 3, nullptr));
+    ASSERT_EQ(link((dir + "/linked.bin").c_str(), (dir + "/second.bin").c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomically((dir + "/protected.bin").c_str(), "old", 3, nullptr));
+    chmod((dir + "/protected.bin").c_str(), 0444);   // refused even for the superuser
+    for (const auto& c : cases) {
+        std::string path = dir + "/" + c.name, error;
+        EXPECT_FALSE(CheckFileWritable(path.c_str(), &error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_FALSE(WriteFileAtomically(path.c_str(), "new", 3, &error)) << c.name;
+        EXPECT_EQ(Read(path), "old") << c.name;
+    }
+    EXPECT_EQ(Read(dir + "/second.bin"), "old");
+}
+
+// A FIFO is never opened for reading in a way that waits for a writer.
+TEST(AtomicFile, OnlyRegularFilesAreOpenedForReading) {
+    std::string dir = Folder();
+    mkfifo((dir + "/fifo").c_str(), 0644);
+    EXPECT_EQ(OpenRegularFile((dir + "/fifo").c_str()), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(OpenRegularFile(dir.c_str()), -1);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(OpenRegularFile((dir + "/none").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(WriteFileAtomically((dir + "/f").c_str(), "12345", 5, nullptr));
+    EXPECT_TRUE(ReadRegularFile((dir + "/f").c_str(), bytes, 5));
+    EXPECT_EQ(bytes.size(), 5u);
+    EXPECT_FALSE(ReadRegularFile((dir + "/f").c_str(), bytes, 4));
+}
+
+// One holder at a time, named to the second; a lock file left by a holder
+// that died is no lock; letting go removes it.
+TEST(FileLocks, OneHolderNamedToTheSecondAndNoneLeftByACrash) {
+    std::string dir = Folder();
+    std::string path = dir + "/course.img", text;
+    FileLock first, second;
+    ASSERT_EQ(LockFile(path, first, text), LockResult::Taken) << text;
+    EXPECT_EQ(LockFile(path, second, text), LockResult::Held);
+    EXPECT_EQ(text, "zolmar (process " + std::to_string(getpid()) + ")");
+    ASSERT_EQ(symlink("course.img", (dir + "/link.img").c_str()), 0);
+    EXPECT_EQ(LockFile(dir + "/link.img", second, text), LockResult::Held);   // the file the link names
+    UnlockFile(first);
+    EXPECT_EQ(OtherEntries(dir, "link.img"), 0);
+
+    // A holder that dies without letting go leaves its file, not its lock.
+    pid_t child = fork();
+    if (child == 0) {
+        FileLock mine;
+        std::string t;
+        _exit(LockFile(path, mine, t) == LockResult::Taken ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(access((dir + "/.course.img.lock").c_str(), F_OK), 0);
+    EXPECT_EQ(LockFile(path, second, text), LockResult::Taken) << text;
+    UnlockFile(second);
+
+    chmod(dir.c_str(), 0555);
+    if (geteuid() != 0) EXPECT_EQ(LockFile(path, second, text), LockResult::Failed);
+    chmod(dir.c_str(), 0755);
 }
 
 }  // namespace

@@ -221,13 +221,19 @@ TEST(MovieFile, ReadingAndCheckingRefusesWhatCannotBePlayedInTime) {
         {dir + "/missing.dat", "No such file"},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        std::string problem;
-        if (!ReadMovieFile(c.path, bytes, error)) problem = error;
-        else problem = CheckMovie(bytes.data(), bytes.size());
+        std::string problem = MoviePlayProblem(c.path);
         if (*c.problem == 0) EXPECT_EQ(problem, "") << c.path;
         else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.path << ": " << problem;
+    }
+    // Play refuses what the headless tool refuses, and says why instead of
+    // leaving a panel that ignores its keys.
+    std::string png = write("ZOLMARmv.dat", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    for (const std::string& path : {png, write("years2.dat", std::string("\x00\x01\xac\x07\x01", 5)), sparse}) {
+        UseMovie(path);
+        MoviePlayCommand();
+        EXPECT_EQ(MovieState, MovieIdle) << path;
+        EXPECT_NE(HeadlessLastWarning().find("Cannot play the movie file: "), std::string::npos) << HeadlessLastWarning();
+        EXPECT_NE(HeadlessLastWarning().find(MoviePlayProblem(path)), std::string::npos) << HeadlessLastWarning();
     }
     std::vector<MovieRecord> records = DecodeMovie(reinterpret_cast<const uint8_t*>("\x00\x02\x00\x00\x00\x6a\x10"), 7);
     ASSERT_EQ(records.size(), 2u);

@@ -2,12 +2,14 @@
 // refusal of the reader, writes cut off half-way, and the --memory option.
 #include "../menu_tree/scenario.h"
 #include "memory_image.h"
+#include "file_lock.h"
 #include "../headless/run_tool.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/memory/memory.h"
 #include "../../firmware/params/params.h"
 #include "../../firmware/retained_state.h"
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,10 +279,31 @@ TEST(MemoryImage, EveryDamagedImageIsRefusedWithItsCause) {
         {"a text file", [](Bytes& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, "is not a memory image"},
         {"cut inside the magic", cut(5), "is not a memory image"},
         {"wrong version", [](Bytes& b) { Put32(b, 8, 2); }, "format version 2; this program reads version 1"},
+        // A header changed on its own is damage; another layout is a header
+        // that agrees with its body.
         {"wrong region count", [](Bytes& b) { Put32(b, 16, static_cast<uint32_t>(RetainedRegions.size() + 1)); },
-         "another memory layout"},
-        {"wrong region size", [](Bytes& b) { Put32(b, 20 + 24, 99); }, "region 1 is 'ParamStore' of 99 bytes"},
-        {"wrong region name", [](Bytes& b) { b[20] = 'Q'; }, "another memory layout"},
+         "is damaged (its header does not hold together)"},
+        {"wrong region size", [](Bytes& b) { Put32(b, 20 + 24, 99); }, "is damaged (its header does not hold together)"},
+        {"a flipped byte behind a region's name", [](Bytes& b) { b[20 + 3 * 28 + 10] ^= 0x10; },
+         "is damaged (its header does not hold together)"},
+        {"a region name no writer makes", [](Bytes& b) { b[20 + 3 * 28 + 2] = 0x01; },
+         "is damaged (its header does not hold together)"},
+        {"wrong region name", [](Bytes& b) { b[20] = 'Q'; }, "another memory layout (region 1 is 'QaramStore'"},
+        {"a last region of another size, with a body to match",
+         [header](Bytes& b) {
+             Bytes body = BodyOf(b);
+             body.insert(body.end(), 4, 0);
+             uLongf n = compressBound(body.size());
+             Bytes packed(n);
+             compress2(packed.data(), &n, body.data(), body.size(), 9);
+             const size_t last = 20 + (RetainedRegions.size() - 1) * 28;
+             Put32(b, last + 24, RetainedRegionBytes(RetainedRegions.back()) + 4);
+             b.resize(header);
+             b.insert(b.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(n));
+             Put32(b, header - 8, static_cast<uint32_t>(n));
+             Put32(b, header - 4, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+         },
+         "was made for another memory layout (region 7 is 'ScratchMarker' of 8 bytes"},
         {"another parameter layout", [](Bytes& b) { b[12] ^= 1; }, "another parameter layout"},
         {"a changed byte in the body", [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, "is damaged"},
         {"bad CRC field", [header](Bytes& b) { b[header - 1] ^= 1; }, "is damaged"},
@@ -425,6 +448,170 @@ TEST(HeadlessMemoryOption, ARefusedImageStopsTheRunAndStaysAsItWas) {
     }
     EXPECT_EQ(Slurp(path), damaged);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"damaged.img"});
+}
+
+// ---- keeping the image: one program, nothing written over it, links,
+// permissions, repairs, signals ----
+
+const std::string Clock = "2026-12-18 10:00:00";
+
+// An image of a memory set up by one power-on, made by the tool.
+Bytes MakeImage(const std::string& path) {
+    RunResult r = RunTool({"--memory", path, "--clock", Clock, "--keys", PowerOn});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Slurp(path);
+}
+
+// Whether the image at path powers on with the main menu in French.
+bool StartsInFrench(const std::string& path) {
+    RunResult r = RunTool({"--memory", path, "--clock", Clock, "--locale", "C", "--keys", PowerOn, "--screen-text"});
+    return r.status == 0 && r.out.find("\"text\":\"" + TextIn(OptLanguageFrench, 402) + "\"") != std::string::npos;
+}
+
+TEST(HeadlessMemoryOption, AnImageThatCannotBeKeptIsRefusedBeforeTheRun) {
+    std::string dir = Folder();
+    const std::string image = dir + "/course.img";
+    const Bytes kept = MakeImage(image);
+    Spit(dir + "/linked.img", kept);
+    ASSERT_EQ(link((dir + "/linked.img").c_str(), (dir + "/other-name.img").c_str()), 0);
+    Spit(dir + "/read-only.img", kept);
+    chmod((dir + "/read-only.img").c_str(), 0444);
+    mkfifo((dir + "/fifo.img").c_str(), 0644);
+    ASSERT_EQ(symlink("course.img", (dir + "/link.img").c_str()), 0);
+    Spit(dir + "/on.dat", {0, 2, 0, 0, 0});
+    mkdir((dir + "/snaps").c_str(), 0755);
+    const std::vector<std::string> before = Entries(dir);
+
+    FileLock held;   // as another program holding the image would
+    std::string holder;
+    ASSERT_EQ(LockFile(image, held, holder), LockResult::Taken) << holder;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--memory", image}, "memory image '" + image + "' is in use by zolmar (process " + std::to_string(getpid()) + ")"},
+        {{"--memory", dir + "/link.img"}, "is in use by"},
+        {{"--memory", dir + "/fifo.img"}, "is not a regular file"},   // and does not block
+        {{"--memory", dir + "/linked.img"}, "it has 2 hard links"},
+        {{"--memory", dir + "/read-only.img"}, "it is read-only"},
+        {{"--memory", ""}, "--memory needs a file name"},
+        {{"--memory", dir + "/new.img", "--png", dir + "/new.img"}, "--memory and --png name the same file"},
+        {{"--memory", dir + "/x/../new.img", "--gif", dir + "/new.img"}, "cannot write"},
+        {{"--memory", dir + "/new.img", "--keys", "POWER", "--write-movie", dir + "/./new.img"},
+         "--memory and --write-movie name the same file"},
+        {{"--movie", dir + "/on.dat", "--png", dir + "/link-to-movie.png", "--gif", dir + "/link-to-movie.png"},
+         "--png and --gif name the same file"},
+        {{"--movie", dir + "/on.dat", "--write-movie", dir + "/on.dat", "--keys", "POWER"}, "--write-movie"},
+        {{"--keys", "POWER snap wait:100 snap", "--snap-dir", dir + "/snaps", "--png", dir + "/snaps/002.png"},
+         "--png names the file"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    UnlockFile(held);
+    EXPECT_EQ(Slurp(image), kept);
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_EQ(Entries(dir + "/snaps"), std::vector<std::string>{});
+
+    // The same file under two names, once the first is let go: the image is
+    // refused as an output of the same run.
+    RunResult same = RunTool({"--memory", image, "--png", dir + "/link.img"});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_NE(same.err.find("name the same file"), std::string::npos) << same.err;
+    EXPECT_EQ(Slurp(image), kept);
+}
+
+// In a sticky folder (/tmp) a file of another user cannot be replaced: found
+// at the start, not at the end of the run.
+TEST(HeadlessMemoryOption, AnotherUsersImageInAStickyFolderIsRefusedAtTheStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the tool as another user";
+    std::string dir = Folder();
+    chmod(dir.c_str(), 01777);
+    const std::string image = dir + "/theirs.img";
+    const Bytes kept = MakeImage(image);
+    chmod(image.c_str(), 0666);
+    RunResult r = RunProgram(ZOLMAR_HEADLESS_EXE, {"--memory", image, "--keys", "POWER"}, ChildOptions{0, 65534});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("belongs to another user"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(image), kept);
+}
+
+TEST(HeadlessMemoryOption, ALinkToASharedImageUpdatesTheSharedImage) {
+    std::string dir = Folder();
+    mkdir((dir + "/shared").c_str(), 0755);
+    const std::string shared = dir + "/shared/course.img", mine = dir + "/mine.img";
+    MakeImage(shared);
+    ASSERT_EQ(symlink("shared/course.img", mine.c_str()), 0);
+    RunResult r = RunTool({"--memory", mine, "--clock", Clock, "--locale", "C", "--keys", PowerOn + ChooseFrench});
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat st{};
+    ASSERT_EQ(lstat(mine.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(StartsInFrench(shared));
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"mine.img", "shared"}));
+    EXPECT_EQ(Entries(dir + "/shared"), std::vector<std::string>{"course.img"});
+}
+
+TEST(HeadlessMemoryOption, ARepairedImageIsKeptAsItWasBesideIt) {
+    std::string dir = Folder();
+    const std::string image = dir + "/course.img";
+    FillTheMemory();
+    for (int32_t r = 3; r < ResultEntryCount; ++r) ResultDirectory[static_cast<size_t>(r)].state = ResultEmpty;
+    ResultDirectory[0].end = ResultDirectory[0].start;   // a zero-length entry 0, the CRC right
+    std::string error;
+    ASSERT_TRUE(WriteMemoryImageFile(image, &error)) << error;
+    const Bytes loaded = Slurp(image);
+
+    RunResult r = RunTool({"--memory", image, "--clock", Clock, "--keys", PowerOn});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("'" + image + "' does not hold up"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("kept as '" + image + ".bak'"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Slurp(image + ".bak"), loaded);
+    Apply(Slurp(image));
+    EXPECT_EQ(ResultDirectory[0].state, ResultEmpty);   // what the power-on check made of it
+
+    RunResult again = RunTool({"--memory", image, "--clock", Clock, "--keys", PowerOn});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");   // told once
+    EXPECT_EQ(Slurp(image + ".bak"), loaded);
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"course.img", "course.img.bak"}));
+}
+
+TEST(HeadlessMemoryOption, AShutdownSignalWritesTheImageBeforeTheEnd) {
+    std::string dir = Folder();
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        const std::string image = dir + "/signal-" + std::to_string(sig) + ".img";
+        StartedProgram p = StartProgram(ZOLMAR_HEADLESS_EXE, {"--memory", image, "--clock", Clock, "--locale", "C",
+                                                              "--keys", PowerOn + ChooseFrench + "wait:800000000"});
+        // The lock shows the run has started; the French choice takes a
+        // few milliseconds of its virtual time.
+        const std::string lock = dir + "/.signal-" + std::to_string(sig) + ".img.lock";
+        for (int i = 0; i < 1000 && access(lock.c_str(), F_OK) != 0; ++i) usleep(10000);
+        usleep(500000);
+        kill(p.pid, sig);
+        RunResult r = FinishProgram(p);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_TRUE(StartsInFrench(image)) << sig;
+        EXPECT_NE(access(lock.c_str(), F_OK), 0) << sig;
+    }
+}
+
+// A file size limit stands in for a full disk: the image's write fails like
+// any other, the old image stays, no temporary is left.
+TEST(HeadlessMemoryOption, AWriteOverTheFileSizeLimitLeavesTheOldImage) {
+    std::string dir = Folder();
+    const std::string image = dir + "/course.img";
+    const Bytes kept = MakeImage(image);
+    ASSERT_GT(kept.size(), 1024u);
+    RunResult r = RunProgram(ZOLMAR_HEADLESS_EXE, {"--memory", image, "--keys", PowerOn + ChooseFrench}, 1024);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("write failed: File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(image), kept);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"course.img"});
 }
 
 // ---- the demonstration's image, made by scripts/demo-memory.sh ----

@@ -265,6 +265,21 @@ test("a movie from the link plays in a loop and the panel ignores clicks meanwhi
   }
 });
 
+// What the headless tool refuses to play, the page refuses too, saying why.
+test("a movie past the limits is not played and one line says why", async () => {
+  const years = Buffer.from([0, 2, 0, 0, 0, 1, 0xff, 0xff, 0xff, 0x7f]);
+  const page = await openPage({ clock: Clock, lang: "en", movie: "data:application/octet-stream;base64," + years.toString("base64") });
+  try {
+    await page.waitFor("zolmar.errors.length > 0", 5000, "the movie to be refused");
+    const [message] = await page.evaluate("zolmar.errors");
+    assert.match(message, /^movie: record 2 is due at tick 2147483647, past the limit of 17280000 \(10 virtual days\)$/);
+    assert.equal(await page.evaluate("zolmar.movieState"), 0);
+    assert.equal(await page.evaluate("document.getElementById('message').textContent"), message);
+  } finally {
+    await page.close();
+  }
+});
+
 test("a long key script is read whole", async () => {
   // 7,000 characters of one-millisecond waits, then POWER: done at 3,100 ms.
   const page = await openPage({ view: "lcd", clock: Clock, keys: "wait:1 ".repeat(1000) + "POWER wait:2000" });
@@ -285,6 +300,11 @@ const BadParameters = [
   [{ clock: "2126-12-18T10:00:00" }, "clock: '2126-12-18T10:00:00' is not YYYY-MM-DDThh:mm:ss in 2000..2099"],
   [{ lang: "es" }, "lang: 'es' is not en, ru, de or fr"],
   [{ view: "panel" }, "view: 'panel' is not lcd"],
+  // The headless tool's limits, and a long bad value cut to a readable line.
+  [{ keys: "hold:UP:864000001" }, "keys: the key scripts take 864000001 ms, more than the 864000000 (10 virtual days) a run may take"],
+  [{ keys: "wait:1 ".repeat(40000) }, "keys: the key scripts have 280000 bytes, more than the 262144 a run takes"],
+  [{ keys: "snap ".repeat(1001) }, "keys: the key scripts have 1001 snaps, more than the 1000 a run takes"],
+  [{ lang: "x".repeat(5000) }, "lang: '" + "x".repeat(60) + "...' (5000 bytes) is not en, ru, de or fr"],
 ];
 
 test("bad URL parameters are reported on the page", async () => {
