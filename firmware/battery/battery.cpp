@@ -133,7 +133,7 @@ void BatteryManagerScreen() {
         PrintText(Text::BatteryLevel);
         BatteryLevelText();
         TextId selected = regeneration ? Text::Regenerating : Text::FastCharging;
-        InvertRect(100, BatteryRowY(regeneration ? 130 : 120), static_cast<int32_t>(TextWidth(selected)) + 1, FontHeight);
+        InvertTextBar(100, BatteryRowY(regeneration ? 130 : 120), static_cast<int32_t>(TextWidth(selected)) + 1, FontHeight);
         WaitForKey(10000);
         BatteryKey = KeyEventPending() ? static_cast<uint8_t>(GetKey()) : 0;
         switch (BatteryKey) {

@@ -12,6 +12,10 @@
 constexpr uint32_t FontCount = 4;
 constexpr uint16_t FontHeights[FontCount] = {9, 10, 11, 16};
 constexpr uint32_t CyrillicFirstCode = 192;
+// Rows above the cell that a selection bar over a line of text takes in:
+// fonts 1 and 2 set the marks of their capitals on the cell's top row, which
+// a bar starting there would swallow.
+constexpr uint16_t FontBarRise[FontCount] = {0, 1, 1, 0};
 
 struct FontData {
     const char* name;

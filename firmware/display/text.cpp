@@ -149,6 +149,16 @@ void SelectFont(uint32_t fontId) {
     FontHeight = Fonts[fontId].height;
 }
 
+void InvertTextBar(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t rise = FontBarRise[CurrentFont];
+    InvertRect(x, y - rise, width, height + rise);
+}
+
+void FillTextBar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    const int32_t rise = FontBarRise[CurrentFont];
+    FillRect(x, y - rise, width, height + rise, colour);
+}
+
 void GotoXY(uint32_t x, uint32_t y) {
     TextCursorX = x;
     TextCursorY = y;

@@ -45,6 +45,11 @@ int PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void PutFigures(const char* text);
 int PrintFiguresF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Inverts a selection bar over text whose cell starts at row y, height rows
+// high, reaching up over the rows the CurrentFont's marks need.
+void InvertTextBar(int32_t x, int32_t y, int32_t width, int32_t height);
+void FillTextBar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
+
 // Resets the text state as at program start.
 void TextResetForNewRun();
 void TextCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -16,6 +16,10 @@ namespace {
 
 constexpr uint32_t SecondsPerDay = 86400;
 constexpr uint32_t SecondsPerFourYears = 126230400;   // 1461 days
+// The battery figure ends a few pixels before the memory figure in every
+// language (tools/fontgen checks it with these places).
+constexpr uint32_t StatusBatteryX = 218;
+constexpr uint32_t StatusMemoryX = 275;
 
 }  // namespace
 
@@ -107,7 +111,7 @@ int32_t EditDigits(int32_t x, int32_t y, uint32_t n) {
     int32_t value = 0;
     KeyCode key = KeyNone;
     while (k < n) {
-        BlinkUntilKey(x + static_cast<int32_t>(k) * cw + 1, y + 1, cw - 2, FontHeight - 2);
+        BlinkUntilKey(x + static_cast<int32_t>(k) * cw, y, cw, FontHeight);
         key = GetKey();
         if (key == KeyEnter || key == KeyEsc) break;
         if (key >= '0' && key <= '9') {
@@ -221,11 +225,11 @@ void DrawStatusLine() {
         ReadClock();
         GotoXY(1, 0);
         PrintDateTime(ClockSeconds);
-        GotoXY(225, 0);
+        GotoXY(StatusBatteryX, 0);
         PrintText(Text::BatteryLabel);
         if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
         if (StatusFigures.freeMemoryPercent != nullptr) {
-            GotoXY(275, 0);
+            GotoXY(StatusMemoryX, 0);
             char format[16];
             GetText(format, sizeof format, Text::MemoryUsage);
             PrintF(format, static_cast<long>(StatusFigures.freeMemoryPercent()));

@@ -17,8 +17,9 @@ constexpr size_t SavedDigitsLength = 15;
 
 void MoveTo(int32_t x, int32_t y) { GotoXY(static_cast<uint32_t>(x), static_cast<uint32_t>(y)); }
 
-// The blinking cursor of a cell: the cell shrunk by one pixel on each side.
-void BlinkCell(int32_t cellX, int32_t y, int32_t cellWidth) { BlinkUntilKey(cellX + 1, y + 1, cellWidth - 1, FontHeight - 2); }
+// The whole cell blinks: a box shrunk inside it would leave the glyph's
+// outer rows and columns unblinking (a 7 read as "/").
+void BlinkCell(int32_t cellX, int32_t y, int32_t cellWidth) { BlinkUntilKey(cellX, y, cellWidth, FontHeight); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "../params/param_ids.h"
 #include "../params/params.h"
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -68,26 +69,36 @@ bool Passes(const Browser& b, int32_t i) {
     return !b.filter || b.filter();
 }
 
-// The pixels a column may use: up to the next column, or the screen's edge.
+// The pixels a column may use: up to a gap before the next column, or the
+// screen's edge.
+constexpr uint32_t ColumnGap = 3;
 uint32_t ColumnWidth(const BrowserColumn* c) {
-    const uint32_t end = c[1].id != 0 ? c[1].x : static_cast<uint32_t>(LcdWidth);
+    const uint32_t end = c[1].id != 0 ? c[1].x - ColumnGap : static_cast<uint32_t>(LcdWidth);
     return end > c->x ? end - c->x : 0;
 }
 
 // A text at (x, y), cut to the characters that fit the column: a long
-// translation must not run into the next column.
-void PrintInColumn(const BrowserColumn* c, TextId id, uint32_t y) {
-    if (!TextIdExists(id)) return;
+// translation or name must not run into the next column.
+void PrintInColumn(const BrowserColumn* c, const char* source, uint32_t y) {
     char text[64];
-    GetText(text, sizeof text, id);
+    std::snprintf(text, sizeof text, "%s", source);
     for (size_t n = std::strlen(text); n > 0 && StringWidth(text) > ColumnWidth(c);) text[--n] = 0;
     GotoXY(c->x, y);
     PutString(text);
 }
 
+void PrintInColumn(const BrowserColumn* c, TextId id, uint32_t y) {
+    if (!TextIdExists(id)) return;
+    char text[64];
+    GetText(text, sizeof text, id);
+    PrintInColumn(c, text, y);
+}
+
 void PrintColumns(const Browser& b, int32_t y) {
     for (const BrowserColumn* c = b.columns; c->id != 0; ++c) {
-        if (ParamTypeOf(c->id) == ParamType::Choice) PrintInColumn(c, ShortLabel(ParamGet(c->id)), static_cast<uint32_t>(y));
+        const ParamType type = ParamTypeOf(c->id);
+        if (type == ParamType::Choice) PrintInColumn(c, ShortLabel(ParamGet(c->id)), static_cast<uint32_t>(y));
+        else if (type == ParamType::Text && ParamTextBuffer(c->id)) PrintInColumn(c, ParamTextBuffer(c->id), static_cast<uint32_t>(y));
         else ParamPrintValueById(c->id, c->x, static_cast<uint32_t>(y));
     }
 }

@@ -28,7 +28,7 @@ int32_t NextRow(const MenuItem& item, int32_t y) {
 void Highlight(const MenuTable& menu, int32_t index) {
     const MenuItem& item = menu.items[index];
     if (item.text == 0) return;
-    InvertRect(item.x, MenuItemY(menu, index), static_cast<int32_t>(TextWidth(item.text)) + 1, FontHeight);
+    InvertTextBar(item.x, MenuItemY(menu, index), static_cast<int32_t>(TextWidth(item.text)) + 1, FontHeight);
 }
 
 // Runs the operation of ENTER or F1..F4 for the item; answers its result.

@@ -1,6 +1,7 @@
 // Paging and highlighting of the list screens.
 #include "paged_list.h"
 #include "../display/draw.h"
+#include "../display/text.h"
 #include <algorithm>
 
 namespace {
@@ -17,7 +18,7 @@ PagedListMove MoveHighlight(PagedList& list, int32_t row) {
 
 void PagedListInvertRow(const PagedList& list, int32_t row) {
     if (row < 0 || row >= list.count) return;
-    InvertRect(list.x, PagedListRowTop(list, row), list.width, list.pitch);
+    InvertTextBar(list.x, PagedListRowTop(list, row), list.width, list.pitch);
 }
 
 void PagedListShowPage(PagedList& list, int32_t count, int32_t next) {

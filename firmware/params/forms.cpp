@@ -212,7 +212,7 @@ void DrawForm(FormState& f) {
 void ToggleMark(FormState& f) {
     int32_t index = FormRow(f.rows, f.selected, false);
     if (index < 0) return;
-    InvertRect(FormLabelX, RowTop(f, f.selected), WidthOf(ParamStore[static_cast<size_t>(index)].id) + 1, FormRowPitch);
+    InvertTextBar(FormLabelX, RowTop(f, f.selected), WidthOf(ParamStore[static_cast<size_t>(index)].id) + 1, FormRowPitch);
     f.markShown = !f.markShown;
 }
 
@@ -444,26 +444,30 @@ int32_t ChoicePicker(int32_t index, int32_t x, int32_t y) {
     w += 1;
     if (shown < n) w += 8;   // room for the scroll marks
 
-    PagedList list = PagedListAt(x, top, w, FormRowPitch, shown);
+    // The box starts on the field's own row, so the row above keeps every
+    // pixel, and is cleared to the screen's edge, so nothing of the values
+    // under it shows beside it; the options stand two rows into it.
+    const int32_t first = top + 2;
+    PagedList list = PagedListAt(x, first, w, FormRowPitch, shown);
     list.cursor = std::max(IdListIndexOf(options, r->value), 0);
     if (list.cursor >= shown) {
         list.first = list.cursor - shown + 1;
         list.cursor = shown - 1;
     }
     for (;;) {
-        FillRect(x - 3, top - 3, w + 6, h + 6, 0);
-        DrawFrame(x - 2, top - 2, w + 4, h + 4, 1);
+        FillRect(x - 3, top, LcdWidth - (x - 3), h + 4, 0);
+        DrawFrame(x - 2, top, w + 4, h + 4, 1);
         for (int32_t row = 0; row < shown; ++row) {
             MoveTo(x, PagedListRowTop(list, row));
             if (TextIdExists(options[list.first + row])) PrintText(options[list.first + row]);
         }
         const bool below = list.first + shown < n;
         if (list.first > 0) {
-            MoveTo(x + w - 7, top);
+            MoveTo(x + w - 7, first);
             PutChar(ArrowUp);
         }
         if (below) {
-            MoveTo(x + w - 7, top + h - FormRowPitch);
+            MoveTo(x + w - 7, first + h - FormRowPitch);
             PutChar(ArrowDown);
         }
         PagedListShowPage(list, shown, below ? list.first + shown : -1);

@@ -131,8 +131,9 @@ void CompensateCableResistance() {
     ParamSet(ParamIdCableResistance, static_cast<uint32_t>(static_cast<int32_t>(x)));
 }
 
-void PrintUnit(const ParamRecord& r, uint32_t x, uint32_t y) {
-    GotoXY(x + 8 * CharWidth('0'), y);
+// The unit one narrow space (the font's space) after the number's end.
+void PrintUnit(const ParamRecord& r, uint32_t numberEnd, uint32_t y) {
+    GotoXY(numberEnd + CharWidth(' '), y);
     if (r.unit != 0 && TextIdExists(r.unit)) PrintText(r.unit);
 }
 
@@ -358,7 +359,7 @@ void ParamPrintValue(int32_t index, uint32_t x, uint32_t y, bool withUnit) {
     switch (ParamRecordType(*r)) {
     case ParamType::Number:
         PrintF("%lu", static_cast<unsigned long>(r->value));
-        if (withUnit) PrintUnit(*r, x, y);
+        if (withUnit) PrintUnit(*r, TextCursorX, y);
         break;
     case ParamType::Text:
         if (const char* text = TextBufferOf(*r)) {
@@ -389,8 +390,10 @@ void ParamPrintValue(int32_t index, uint32_t x, uint32_t y, bool withUnit) {
         break;
     case ParamType::Fixed: {
         int32_t v = ParamFixedValue(r->value);
-        if (v != NoValue) PrintFixed(v, ParamRecordFormat(*r), ParamFixedValue(r->lower), ParamFixedValue(r->upper));
-        PrintUnit(*r, x, y);
+        const int32_t lower = ParamFixedValue(r->lower), upper = ParamFixedValue(r->upper);
+        if (v != NoValue) PrintFixed(v, ParamRecordFormat(*r), lower, upper);
+        // Where the field ends, so that an empty value keeps its unit in place.
+        PrintUnit(*r, x + FieldCells(lower, upper) * CharWidth('0'), y);
         break;
     }
     default:

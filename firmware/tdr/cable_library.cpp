@@ -83,11 +83,11 @@ void DrawRow(const CableRecord& cable, int32_t y) {
     MoveTo(NameX, y);
     PrintF("%.*s", CableNameLength, cable.name);
     MoveTo(DiameterX, y);
-    PrintF("%6.2f", static_cast<double>(cable.diameter));
+    PrintFiguresF("%6.2f", static_cast<double>(cable.diameter));
     MoveTo(VelocityX, y);
     // VOP in percent of the speed of light, 300 m/us: V/2 x 2 / 3.
     const double half = cable.halfVelocity;
-    PrintF("%6.1f", ParamGet(ParamIdPvUnit) == OptPvUnitVop ? half * 2 / 3 : half);
+    PrintFiguresF("%6.1f", ParamGet(ParamIdPvUnit) == OptPvUnitVop ? half * 2 / 3 : half);
 }
 
 void DrawPage(const CableTable& table, int32_t count, PagedList& list) {

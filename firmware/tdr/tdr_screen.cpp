@@ -445,7 +445,7 @@ bool StepField(KeyCode key) {
     ParamSet(place->param, IdListAt(at.list, static_cast<uint32_t>(next)));
     ApplyRangeDefaults();
 
-    FillRect(place->x, place->y, place->width, FontHeight, Black);
+    FillTextBar(place->x, place->y, place->width, FontHeight, Black);
     SetInverseColours();
     Move(place->x, place->y);
     PrintText(ParamGet(place->param));
@@ -459,7 +459,7 @@ void DrawFieldArrows(bool refresh) {
     if (!place) return;
     const int32_t x = place->x + place->width;
     const int32_t y = place->y;
-    if (!refresh) InvertRect(place->x, place->y, place->width, FontHeight);
+    if (!refresh) InvertTextBar(place->x, place->y, place->width, FontHeight);
     const bool shown = GetPixel(x + 4, y + 1) != 0;
     uint32_t upColour = 0, downColour = 0;
     if (refresh || !shown) {

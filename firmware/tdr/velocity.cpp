@@ -179,7 +179,7 @@ double PowerOfTen(uint32_t n) {
 
 void DrawCalculationPage(bool useMarker) {
     ClearScreen();
-    TextAt(Text::CalculationByKnownDistance, 50, 10);
+    TextCentredAt(Text::CalculationByKnownDistance, 160, 10);   // centred in every language
     TextCentredAt(Text::EnterKnownDistance, 160, 170);
     TextEndingAt(Text::Acceptable, 150, 210);
     TextEndingAt(useMarker ? Text::CursorMarker : Text::DistanceToCursor, 195, 190);
@@ -281,7 +281,7 @@ int32_t EnterKnownDistance(uint32_t decimals, int32_t x, int32_t y) {
                 PrintFiguresF("%*.*f", static_cast<int>(n), static_cast<int>(decimals), entry.value / PowerOfTen(decimals));
             }
         }
-        BlinkUntilKey(x + (n - 1) * w + 1, y + 1, w - 1, FontHeight - 2);
+        BlinkUntilKey(x + (n - 1) * w, y, w, FontHeight);
         KeyCode key = GetKey();
         const DigitKeyResult digit = ApplyDigitKey(entry, key, static_cast<uint32_t>(n - 2));   // a sixth digit is ignored
         show = digit == DigitKeyResult::Changed;

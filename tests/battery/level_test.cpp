@@ -72,15 +72,16 @@ TEST_F(Level, TheStatusLineShowsTheSimulatedChargerAfterPowerOn) {
     const Shot::Text* level = shots[0].Find(">95%");
     ASSERT_NE(label, nullptr);
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(label->x, 225);
+    EXPECT_EQ(label->x, 218);
     EXPECT_EQ(label->y, 0);
     EXPECT_EQ(level->x, label->x + label->w);
     EXPECT_EQ(level->y, 0);
 }
 
 TEST_F(Level, TheStatusLineLevelEndsBeforeTheMemoryFigure) {
-    // Whatever the language and the level, the label at x 225 and the level
-    // after it end by x 274: the free result memory is printed from x 275.
+    // Whatever the language and the level, the label at x 218 and the level
+    // after it end at least 3 px before x 275, where the free result memory
+    // is printed.
     struct Level {
         uint32_t level;
         uint8_t status;
@@ -99,14 +100,14 @@ TEST_F(Level, TheStatusLineLevelEndsBeforeTheMemoryFigure) {
             const ScreenTextEntry* levelEntry = nullptr;
             for (size_t i = 0; i < ScreenTextCount(); ++i) {
                 const ScreenTextEntry& e = ScreenTextAt(i);
-                if (e.y == 0 && e.x == 225) labelEntry = &e;
+                if (e.y == 0 && e.x == 218) labelEntry = &e;
                 if (e.y == 0 && labelEntry && e.x == labelEntry->x + labelEntry->w) levelEntry = &e;
             }
             const std::string what = "language " + std::to_string(language) + ", level " + std::to_string(l.level);
             ASSERT_NE(labelEntry, nullptr) << what;
             ASSERT_NE(levelEntry, nullptr) << what;
             EXPECT_EQ(labelEntry->bytes, label) << what;
-            EXPECT_LE(levelEntry->x + levelEntry->w, 275) << what << ": " << ScreenTextUtf8(*levelEntry);
+            EXPECT_LE(levelEntry->x + levelEntry->w + 3, 275) << what << ": " << ScreenTextUtf8(*levelEntry);
         }
 }
 

@@ -151,9 +151,10 @@ TEST_F(FontsTest, AccentsSitAboveTheirCapitalsAndDescendersBelowTheBaseline) {
         }
 }
 
-TEST_F(FontsTest, Font2MarksStandClearOfTheirCapitals) {
-    // A blank row between the mark and the letter, and the letter's top row
-    // as the plain capital has it (E keeps its whole top arm).
+TEST_F(FontsTest, Font2CapitalsShareOneHeightUnderTheirMarks) {
+    // Every capital fills the same rows whatever stands above it, so that
+    // "MÉMOIRE" and "НАСТРОЙКИ" read as capitals; a marked capital is its
+    // plain capital row for row with the mark on the row above.
     struct Case {
         bool cyrillic;
         uint8_t code;
@@ -165,15 +166,18 @@ TEST_F(FontsTest, Font2MarksStandClearOfTheirCapitals) {
         {false, 212, 'O'}, {false, 214, 'O'}, {false, 217, 'U'}, {false, 219, 'U'}, {false, 220, 'U'},
         {false, 221, 'Y'}, {true, 201, 201},   // short I over the Cyrillic I (Latin code 201 is É)
     };
+    const auto capitals = InkRows(Font9x11, LatinGlyph(Font9x11, 'H'));
     for (const Case& c : cases) {
         const GlyphRef g = c.cyrillic ? CyrillicGlyph(Font9x11, c.code) : LatinGlyph(Font9x11, c.code);
         const GlyphRef plain = c.cyrillic ? CyrillicGlyph(Font9x11, 200) : LatinGlyph(Font9x11, c.plain);
-        const auto ink = InkRows(Font9x11, g);
-        ASSERT_EQ(ink.first, 0) << int(c.code);
-        EXPECT_EQ(g.rows[1], 0) << "no blank row under the mark of " << int(c.code);
-        EXPECT_EQ(g.rows[2], plain.rows[InkRows(Font9x11, plain).first]) << "top row of " << int(c.code);
-        EXPECT_EQ(ink.second, InkRows(Font9x11, plain).second) << int(c.code);
+        EXPECT_EQ(InkRows(Font9x11, plain), capitals) << int(c.plain);
+        ASSERT_EQ(InkRows(Font9x11, g).first, capitals.first - 1) << "the mark of " << int(c.code);
+        for (int r = capitals.first; r < Fonts[Font9x11].height; ++r)
+            EXPECT_EQ(g.rows[r], plain.rows[r]) << "row " << r << " of " << int(c.code);
     }
+    for (uint8_t code : {uint8_t('0'), uint8_t('7'), uint8_t('&'), uint8_t('M')})
+        EXPECT_EQ(InkRows(Font9x11, LatinGlyph(Font9x11, code)), capitals) << code;
+    EXPECT_EQ(InkRows(Font9x11, LatinGlyph(Font9x11, 'a')).first, 3) << "small letters stay small";
 }
 
 TEST_F(FontsTest, PeriodAndColonAreDotsAndTheAmpersandHasCapitalHeight) {

@@ -162,7 +162,8 @@ TEST_F(FormEngine, EnterEditsEachTypeInPlace) {
     ParamSet(ParamIdCableDiameter, static_cast<uint32_t>(NoValue));
     EXPECT_EQ(PlayForm("DOWN ESC", 403, list), 0);
     EXPECT_EQ(TextAt(FormValueX, RowTop(1)), "");
-    EXPECT_EQ(TextAt(FormValueX + 8 * static_cast<int32_t>(CharWidth('0')), RowTop(1)), "mm");
+    // where it stands after a value: a space after the field's 5 cells
+    EXPECT_EQ(TextAt(FormValueX + static_cast<int32_t>(5 * CharWidth('0') + CharWidth(' ')), RowTop(1)), "mm");
 }
 
 TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
@@ -171,14 +172,15 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     bool seen = false;
     config.onSnap = [&](uint32_t) {
         seen = true;
-        EXPECT_EQ(TextAt(FormValueX, 35), Text(Text::MeasuringModeDcVoltage));       // scrolled by one
-        EXPECT_EQ(TextAt(FormValueX, 211), Text(Text::MeasuringModeReturnLoss));     // the 18th option, marked
+        // The options stand two rows into the box, which starts on row 35.
+        EXPECT_EQ(TextAt(FormValueX, 37), Text(Text::MeasuringModeDcVoltage));       // scrolled by one
+        EXPECT_EQ(TextAt(FormValueX, 213), Text(Text::MeasuringModeReturnLoss));     // the 18th option, marked
         int32_t w = 0;
         for (const uint32_t* o = ParamChoices(ParamIdMeasuringMode); *o; ++o) w = std::max(w, static_cast<int32_t>(TextWidth(*o)));
         w += 9;
-        EXPECT_EQ(TextAt(FormValueX + w - 7, 35), "↑");
-        EXPECT_EQ(TextAt(FormValueX + w - 7, 211), "↓");
-        EXPECT_EQ(GetPixel(FormValueX + w - 1, 211 + 5), 1u);
+        EXPECT_EQ(TextAt(FormValueX + w - 7, 37), "↑");
+        EXPECT_EQ(TextAt(FormValueX + w - 7, 213), "↓");
+        EXPECT_EQ(GetPixel(FormValueX + w - 1, 213 + 5), 1u);
     };
     std::string keys = "ENTER ";
     for (int i = 0; i < 17; ++i) keys += "DOWN ";
@@ -196,7 +198,7 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     std::vector<std::string> options;
     Fresh();
     config.onSnap = [&](uint32_t) {
-        for (int32_t i = 0; i < 4; ++i) options.push_back(TextAt(FormValueX, RowTop(14) - 33 + 11 * i));
+        for (int32_t i = 0; i < 4; ++i) options.push_back(TextAt(FormValueX, RowTop(14) - 31 + 11 * i));
     };
     EXPECT_EQ(PlayForm("ENTER snap UP ENTER ESC", 403, low.data()), 0x100);
     EXPECT_EQ(options, (std::vector<std::string>{"ENGLISH", "RUSSIAN", "DEUTSCH", "FRENCH"}));

@@ -126,20 +126,37 @@ TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMa
     const int32_t top = RowTop(RowPowerOff);
     const uint32_t widest = std::max({TextWidth(Text::OffTimeOff), TextWidth(Text::OffTime5Min), TextWidth(Text::OffTime15Min), TextWidth(Text::OffTime60Min)});
     const int32_t w = static_cast<int32_t>(widest) + 1;
+    // The row above (DATE-TIME) as it was before the list opened.
+    std::vector<uint32_t> above, aboveWithList;
+    auto rowsAbove = [&] {
+        std::vector<uint32_t> cells;
+        for (int32_t y = top - 11; y < top; ++y)
+            for (int32_t x = 0; x < 320; ++x) cells.push_back(GetPixel(x, y));
+        return cells;
+    };
     bool seen = false;
-    config.onSnap = [&](uint32_t) {
+    config.onSnap = [&](uint32_t n) {
+        if (n == 1) {
+            above = rowsAbove();
+            return;
+        }
         seen = true;
+        aboveWithList = rowsAbove();
         const char* options[] = {"OFF", "5 min", "15 min", "60 min"};
         for (int32_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(TextAt(FormValueX, top + 11 * i), options[i]);
+            EXPECT_EQ(TextAt(FormValueX, top + 2 + 11 * i), options[i]);
             // Only "15 min" is marked: the inverted bar's last column.
-            EXPECT_EQ(GetPixel(FormValueX + w - 1, top + 11 * i + 5), i == 2 ? 1u : 0u) << options[i];
+            EXPECT_EQ(GetPixel(FormValueX + w - 1, top + 2 + 11 * i + 5), i == 2 ? 1u : 0u) << options[i];
         }
-        EXPECT_EQ(TextAt(FormValueX, top + 44), "");   // four lines only
-        EXPECT_EQ(GetPixel(FormValueX - 2, top - 2), 1u);       // the frame
-        EXPECT_EQ(GetPixel(FormValueX + w + 1, top + 43), 1u);
+        EXPECT_EQ(TextAt(FormValueX, top + 46), "");   // four lines only
+        EXPECT_EQ(GetPixel(FormValueX - 2, top), 1u);       // the frame, on the field's row
+        EXPECT_EQ(GetPixel(FormValueX + w + 1, top + 47), 1u);
+        // Nothing of the values under the list (LANGUAGE's "ENGLISH") beside it.
+        for (int32_t y = top; y < top + 48; ++y)
+            for (int32_t x = FormValueX + w + 2; x < 320; ++x) ASSERT_EQ(GetPixel(x, y), 0u) << x << "," << y;
     };
-    EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "ENTER snap ESC ESC"), 0);
+    EXPECT_EQ(PlayGeneralSettings(Downs(RowPowerOff) + "snap ENTER snap ESC ESC"), 0);
+    EXPECT_EQ(aboveWithList, above);
     EXPECT_TRUE(seen);
     EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);
     EXPECT_EQ(Value(RowPowerOff), "15 min");   // the form is back

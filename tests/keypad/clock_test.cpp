@@ -249,7 +249,7 @@ TEST_F(Clock, StatusLineShowsTheClockOnceASecondAndKeepsTheTextState) {
     SetInverseColours();
     SetStatusLineMode(1);
     EXPECT_EQ(TextsIn(1, 0, 1, 1), "29/02/2024-23:59:58");
-    EXPECT_EQ(TextsIn(225, 0, 1, 1), "Batt:");
+    EXPECT_EQ(TextsIn(218, 0, 1, 1), "Batt:");
     EXPECT_EQ(CurrentFont, static_cast<uint32_t>(Font14x16));
     EXPECT_EQ(FontHeight, 16u);
     EXPECT_EQ(TextCursorX, 100u);

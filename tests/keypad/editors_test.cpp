@@ -70,12 +70,12 @@ TEST_F(Editors, FullFieldBlinksItsLastCell) {
     config.onSnap = [&](uint32_t) { shots.emplace_back(LcdCells.begin(), LcdCells.end()); };
     RunWithKeys("snap wait:1000 snap ENTER", [&] { EditTextLetters(buffer, 20, 100, 5); });
     ASSERT_EQ(shots.size(), 2u);
-    // Between the two phases of the blink exactly the last cell, shrunk by
-    // one pixel on each side, differs.
-    const int32_t left = 20 + 3 * cw + 1;
+    // Between the two phases of the blink exactly the last cell differs,
+    // the whole of it, so no row or column of its glyph stays unblinking.
+    const int32_t left = 20 + 3 * cw;
     for (int32_t y = 0; y < LcdHeight; ++y)
         for (int32_t x = 0; x < LcdWidth; ++x) {
-            const bool inBlink = x >= left && x < left + cw - 1 && y >= 101 && y < 100 + FontHeight - 1;
+            const bool inBlink = x >= left && x < left + cw && y >= 100 && y < 100 + FontHeight;
             const size_t i = static_cast<size_t>(y * LcdWidth + x);
             ASSERT_EQ(shots[0][i] != shots[1][i], inBlink) << x << "," << y;
         }

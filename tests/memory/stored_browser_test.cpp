@@ -192,17 +192,28 @@ TEST_F(Browser, AnUnnamedItemIsListedAsNoNameInTheCurrentLanguageAndLabelsAreSho
     EXPECT_EQ(ShortLabel(ParamIdMode), ParamIdMode);
 }
 
-TEST_F(Browser, AChoiceTooLongForItsColumnIsCutBeforeTheNextColumn) {
-    ParamSet(ParamIdLanguage, OptLanguageGerman);
-    AddResult("R", OptModeL1Continuous);
-    EXPECT_EQ(Browse(""), -1);   // MODE at x 140, START TIME at x 222
-    const std::string full = Text(OptModeL1Continuous);
-    const std::string shown = TextAt(140, 35);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_LT(shown.size(), full.size());
-    EXPECT_EQ(full.compare(0, shown.size(), shown), 0) << shown;
-    SelectFont(Font6x9);
-    EXPECT_LE(StringWidth(shown.c_str()), 222u - 140u);
+TEST_F(Browser, HeadingsAndColumnsStopThreePixelsBeforeTheNextColumn) {
+    // The longest name a result can have and the longest mode, in every
+    // language: each text is cut to its column, a prefix of what it stands for.
+    for (int32_t language : support::AllLanguages()) {
+        Fresh();
+        ParamSet(ParamIdLanguage, static_cast<uint32_t>(language));
+        AddResult(std::string(ParamTextCapacity - 1, 'W'), OptModeL1LongTime);
+        EXPECT_EQ(Browse(""), -1);
+        for (int32_t y : {20, 35}) {
+            const std::vector<std::pair<int32_t, int32_t>> columns = {{1, 140}, {140, 222}};
+            for (auto [x, next] : columns) {
+                const ScreenTextEntry* e = nullptr;
+                for (size_t i = 0; i < ScreenTextCount(); ++i)
+                    if (ScreenTextAt(i).x == x && ScreenTextAt(i).y == y) e = &ScreenTextAt(i);
+                ASSERT_NE(e, nullptr) << language << " " << x << "," << y;
+                EXPECT_LE(e->x + e->w + 3, next) << language << ": " << ScreenTextUtf8(*e);
+            }
+        }
+        const std::string full = Text(OptModeL1LongTime), shown = TextAt(140, 35);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(full.compare(0, shown.size(), shown), 0) << shown;
+    }
 }
 
 TEST_F(Browser, TheStoredSetupsRecordLoadsAPickedSetupButNotTheGeneralSettings) {

@@ -91,18 +91,19 @@ TEST(MainMenu, UpOnTheFirstItemSelectsTheLastAndDownComesBack) {
     s.Run(PowerOn + "UP wait:200 snap DOWN");
     const Snap& last = s.snaps[0];
     ASSERT_EQ(last.HighlightedRows(ItemX), std::vector<int32_t>{212});
-    // The bar covers the text and one column more, and nothing else.
+    // The bar covers the text, one column more and the row above the text,
+    // where the marks of capitals stand (the É of ÉTAT), and nothing else.
     int32_t w = 0;
     for (const ShownText& t : last.texts)
         if (t.x == ItemX && t.y == 212) w = t.w;
     ASSERT_GT(w, 0);
-    for (int32_t y = 212; y < 223; ++y) {
+    for (int32_t y = 211; y < 223; ++y) {
         EXPECT_EQ(last.Pixel(ItemX + w, y), 1u) << y;
         EXPECT_EQ(last.Pixel(ItemX + w + 1, y), 0u) << y;
         EXPECT_EQ(last.Pixel(ItemX - 1, y), 0u) << y;
     }
     for (int32_t x = ItemX; x <= ItemX + w; ++x) {
-        EXPECT_EQ(last.Pixel(x, 211), 0u) << x;
+        EXPECT_EQ(last.Pixel(x, 210), 0u) << x;
         EXPECT_EQ(last.Pixel(x, 223), 0u) << x;
     }
     EXPECT_EQ(s.End().HighlightedRows(ItemX), std::vector<int32_t>{26});

@@ -408,21 +408,21 @@ struct PrintCase {
     ParamId id;
     uint32_t value;
     std::string shown;   // at (170, 35)
-    bool unit;           // the unit is printed at 8 digit widths on
+    int32_t unitCells;   // the unit is printed a space after this many digit cells, or 0: none
 };
 
 TEST_F(ParamsTest, ValuesPrintByType) {
     const PrintCase cases[] = {
-        {"number", 571, 65535, "65535", false},
-        {"switch on", 409, 1, "[*]", false},
-        {"switch off", 409, 0, "[ ]", false},
-        {"fixed, 3 decimals", 70, 667, "0.667", false},
-        {"fixed, 1 decimal, padded", 71, 2000, " 200.0", true},
-        {"fixed, negative", 151, Signed(-50), " -5.0", true},
-        {"fixed NoValue", 147, Signed(NoValue), "<none>", true},
-        {"date-time", 428, 5184000 + 3723, "01/03/2000-01:02:03", false},
-        {"duration", 469, 90061, " 1-01:01:01", false},
-        {"action", 418, 0, "<none>", false},
+        {"number", 571, 65535, "65535", 0},
+        {"switch on", 409, 1, "[*]", 0},
+        {"switch off", 409, 0, "[ ]", 0},
+        {"fixed, 3 decimals", 70, 667, "0.667", 0},
+        {"fixed, 1 decimal, padded", 71, 2000, " 200.0", 6},
+        {"fixed, negative", 151, Signed(-50), " -5.0", 5},
+        {"fixed NoValue", 147, Signed(NoValue), "<none>", 5},
+        {"date-time", 428, 5184000 + 3723, "01/03/2000-01:02:03", 0},
+        {"duration", 469, 90061, " 1-01:01:01", 0},
+        {"action", 418, 0, "<none>", 0},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,7 +431,7 @@ TEST_F(ParamsTest, ValuesPrintByType) {
         ParamPrintValue(ParamFind(c.id), 170, 35, false);
         EXPECT_EQ(ShownAt(170, 35), c.shown);
         uint32_t unit = ParamStore[ParamFind(c.id)].unit;
-        EXPECT_EQ(ShownAt(170 + 8 * CharWidth('0'), 35), c.unit ? Text(unit) : "<none>");
+        if (c.unitCells > 0) EXPECT_EQ(ShownAt(170 + c.unitCells * CharWidth('0') + CharWidth(' '), 35), Text(unit));
     }
 }
 

@@ -79,22 +79,62 @@ class Plan:
            None to take the source's mark: the rows above the last blank row
            over the letter
     loses  how many of its rows the letter may give up to the mark
+    recut  rows every plain capital and digit gives up, so that a marked
+           capital is its plain capital row for row (0: none)
+    lower  rows the x-height of the small letters gives up with them
     """
-    def __init__(self, codes, gap, marks, loses=1):
+    def __init__(self, codes, gap, marks, loses=1, recut=0, lower=0):
         self.codes = codes
         self.gap = gap
         self.marks = marks
         self.loses = loses
+        self.recut = recut
+        self.lower = lower
 
+
+# Font 2's designs, chosen from a proof sheet at 3x (docs/font2-designs.png):
+# "mark-on" has capitals of 8 rows (1..8) under a mark on row 0 directly over
+# the letter, small letters as the source has them; "mark-clear" has capitals
+# of 7 rows (2..8) under a mark on row 0 and a blank row, the x-height one row
+# lower. Either way every capital has one top row and one bottom row.
+FONT2_DESIGNS = {
+    "mark-on": Plan(None, 0, MARKS_FONT2, loses=0, recut=1),
+    "mark-clear": Plan(None, 1, MARKS_FONT2, loses=0, recut=2, lower=1),
+}
+FONT2_DESIGN = "mark-on"
 
 # Font 0 is left as the source has it: its letters lose one row at most.
 PLANS = {
     1: Plan({0x00DB}, 0, None),
-    # Nine rows above the baseline: a one-row mark, a blank row and the
-    # letter in seven.
-    2: Plan(None, 1, MARKS_FONT2, loses=2),
+    2: FONT2_DESIGNS[FONT2_DESIGN],
     3: Plan(None, 1, None),
 }
+
+
+def choose_font2_design(name):
+    PLANS[2] = FONT2_DESIGNS[name]
+
+
+def recut(rows, baseline, count, what):
+    """A plain capital or digit over rows 0..baseline, count rows shorter:
+    the rows dropped by the rule of shorten(), the baseline kept."""
+    top, _ = _ink_rows(rows[:baseline + 1])
+    if count == 0 or top != 0:
+        return rows
+    body = shorten(rows[:baseline + 1], count, what)
+    width = len(rows[0])
+    return ["." * width] * count + body + rows[baseline + 1:]
+
+
+def recut_lower(rows, baseline, x_top, count, what):
+    """A small letter with its x-height band (x_top..baseline) count rows
+    lower; what stands above the band (ascender, dot, mark) moves down with
+    it, the descent stays."""
+    if count == 0:
+        return rows
+    band = shorten(rows[x_top:baseline + 1], count, what)
+    width = len(rows[0])
+    return ["." * width] * count + rows[:x_top] + band + rows[baseline + 1:]
 
 
 class AccentError(Exception):
@@ -130,11 +170,20 @@ def shorten(rows, count, what):
     rows = list(rows)
     for i in range(count):
         runs = _runs(rows)
-        if not runs:
-            raise AccentError(f"{what}: no repeated row to drop")
-        _, first = runs[0] if i == 0 else max(runs, key=lambda r: (r[0], -r[1]))
+        if runs:
+            _, first = runs[0] if i == 0 else max(runs, key=lambda r: (r[0], -r[1]))
+        elif len(rows) > 2:
+            # No two equal rows (K, X, 2, s): drop the row its neighbours
+            # come closest to bridging, so diagonals keep joining.
+            first = min(range(1, len(rows) - 1), key=lambda k: _distance(rows[k - 1], rows[k + 1]))
+        else:
+            raise AccentError(f"{what}: no row to drop")
         del rows[first]
     return rows
+
+
+def _distance(a, b):
+    return sum(x != y for x, y in zip(a, b))
 
 
 def split_mark(rows, baseline):

@@ -44,9 +44,10 @@ read-outs do not move; groups of symbols that replace one another in place
 (markers, arrows, radio marks, busy indicator), which share their group's
 width; box-drawing glyphs and the underline, which fill the source cell so
 runs join; font 0, which keeps the source's 6 columns except for narrow
-punctuation and the digit 1, so that the status line's battery level
-("Batt:>95%", "Batt: 90%" and their translations) printed at x 225 ends by
-x 274 and its "Mem:100%" printed at x 275 ends by x 320.
+punctuation and the digit 1 (the colon with two blank columns a side), so
+that the status line's battery level ("Batt:>95%", "Batt: 90%" and their
+translations) printed at x 218 ends 4 px before its "Mem:100%" printed at
+x 275, which ends by x 320.
 
 Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
@@ -54,6 +55,7 @@ xfonts-base pcf2bdf); the build itself needs neither.
 import os
 import shutil
 import sys
+import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import generated  # noqa: E402
@@ -107,6 +109,10 @@ NARROW_FEET = set(map(ord, "il")) | {236, 237, 238, 239}
 
 # Codes of fonts 1..3 that fill the source cell (besides box drawing).
 FULL_CELL_CODES = {ord("_"), 137, 138, 139, 140}
+
+# Glyphs that stand at capital height beside the capitals: the digits and the
+# ampersand ("L1 & L2").
+CAPITAL_HEIGHT = set(range(ord("0"), ord("9") + 1)) | {ord("&")}
 
 # A font's glyph falls back to these when the font lacks the first choice.
 ALTERNATIVES = {0x25B6: [0x25BA], 0x25C0: [0x25C4]}
@@ -263,7 +269,7 @@ class FontBuilder:
             return rows if has_thick_stroke(rows) else embolden(rows, keep_width=True)
         cp = entry
         if cp in self.art:
-            return self.art[cp]
+            return self.recut(cp, self.art[cp], what)
         plan = accents.PLANS.get(self.recipe.font_id)
         plain = accents.plain_capital(cp)
         if plan is not None and plain is not None and (plan.codes is None or cp in plan.codes):
@@ -277,7 +283,25 @@ class FontBuilder:
             if source is not None and ink_width(rows) > ink_width(source):
                 raise FontError(f"{what}: wider than the source's own accented capital")
             return rows
-        return self.source_image(cp, what)
+        return self.recut(cp, self.source_image(cp, what), what)
+
+    def recut(self, cp, rows, what):
+        """A plain capital or digit shortened to the font's capital height, a
+        small letter to its x-height, as the font's plan says."""
+        plan = accents.PLANS.get(self.recipe.font_id)
+        if plan is None or not plan.recut or not isinstance(cp, int) or cp == 0xC5:
+            return rows
+        baseline = self.ascent - 1
+        category = unicodedata.category(chr(cp))
+        try:
+            if (category == "Lu" and accents.plain_capital(cp) is None) or cp in CAPITAL_HEIGHT:
+                return accents.recut(rows, baseline, plan.recut, what)
+            if category == "Ll" and plan.lower:
+                x_top = ink_rows(self.source_image(ord("x"), what))[0]
+                return accents.recut_lower(rows, baseline, x_top, plan.lower, what)
+        except accents.AccentError as e:
+            raise FontError(str(e)) from None
+        return rows
 
     def source_image(self, cp, what):
         """The source's glyph of a code point, fitted to the cell."""
@@ -315,7 +339,10 @@ class FontBuilder:
             digit_width = self.cell
             for code, rows in images.items():
                 cp = entries[codes.index(code)]
-                if cp in FONT0_NARROW:
+                if cp == ord(":"):
+                    g = self.trimmed(rows, lead=True)
+                    glyphs[code] = Glyph([r + "." for r in g.rows], g.width + 1)
+                elif cp in FONT0_NARROW:
                     glyphs[code] = self.trimmed(rows)
                 else:
                     glyphs[code] = Glyph(widen(rows, self.cell), self.cell)
@@ -396,6 +423,11 @@ def text_lines(language):
                 continue
             id_, _, name = head.partition(" ")
             yield id_.rstrip("@"), name or None, text
+# Where the status line prints the battery and memory figures
+# (firmware/keypad/clock.cpp), and the gap kept between them.
+STATUS_BATTERY_X = 218
+STATUS_MEMORY_X = 275
+STATUS_GAP = 4
 
 
 def battery_label(language):
@@ -416,15 +448,16 @@ def check_font(recipe, latin, cyrillic):
         assert len(g.rows) == recipe.height
     if recipe.font_id == 0:
         for text in ("Mem:100%", "Mem: 99%", "Mem:  0%"):
-            if 275 + string_width(latin, text) > 320:
-                raise FontError(f'font 0: "{text}" at x 275 ends past x 320')
+            if STATUS_MEMORY_X + string_width(latin, text) > 320:
+                raise FontError(f'font 0: "{text}" at x {STATUS_MEMORY_X} ends past x 320')
         for language, slot in STATUS_LANGUAGES:
             label = battery_label(language)
             glyph_of = encoder(latin, cyrillic, slot)
             for level in (">95%", " 90%", "<10%", "???"):
                 text = label + level
-                if 225 + sum(glyph_of(ch).width for ch in text) > 275:
-                    raise FontError(f'font 0: "{text}" at x 225 runs into the memory figure at x 275')
+                if STATUS_BATTERY_X + sum(glyph_of(ch).width for ch in text) + STATUS_GAP > STATUS_MEMORY_X:
+                    raise FontError(f'font 0: "{text}" at x {STATUS_BATTERY_X} comes within {STATUS_GAP} px '
+                                    f"of the memory figure at x {STATUS_MEMORY_X}")
     else:
         for n in range(1, 9):
             if latin[n].width != n or any("#" in r for r in latin[n].rows):
@@ -435,6 +468,7 @@ def check_font(recipe, latin, cyrillic):
         if code > 32 and code != 160 and not any("#" in r for r in g.rows):
             raise FontError(f"font {recipe.font_id} code {code}: no ink")
     check_marked_capitals(recipe, latin, cyrillic)
+    check_capital_height(recipe, latin, cyrillic)
 
 
 def check_marked_capitals(recipe, latin, cyrillic):
@@ -459,6 +493,39 @@ def check_marked_capitals(recipe, latin, cyrillic):
             if split is not None and len(split[1]) < baseline - top + 1 - loses:
                 raise FontError(f"font {recipe.font_id} code {code}: {len(split[1])} rows under the mark, "
                                 f"the plain capital has {baseline - top + 1}")
+
+
+def check_capital_height(recipe, latin, cyrillic):
+    """Where the font's plan recuts its capitals, every capital and digit has
+    one top row and one bottom row, and a capital with a mark above is its
+    plain capital row for row with the mark in the rows above."""
+    plan = accents.PLANS.get(recipe.font_id)
+    if plan is None or not plan.recut:
+        return
+    baseline = recipe.height - bdf.load(recipe.source).descent - 1
+    cap_top = plan.recut
+    sets = [(latin, R.latin_set(recipe.font_id), 0), (cyrillic, [None] * 192 + R.cyrillic_set(), 192)]
+    for glyphs, entries, offset in sets:
+        for code in range(offset, 256):
+            cp = entries[code]
+            if not isinstance(cp, int) or cp == 0xC5:
+                continue
+            if not (unicodedata.category(chr(cp)) == "Lu" or cp in CAPITAL_HEIGHT):
+                continue
+            rows = glyphs[code - offset].rows
+            what = f"font {recipe.font_id} code {code} ({chr(cp)})"
+            plain_cp = accents.plain_capital(cp)
+            if plain_cp is None:
+                top, _ = ink_rows(rows[:baseline + 1])
+                if top != cap_top or "#" not in rows[baseline]:
+                    raise FontError(f"{what}: rows {top}..{baseline}, not the capitals' {cap_top}..{baseline}")
+                continue
+            plain = glyphs[entries.index(plain_cp) - offset].rows
+            body = slice(cap_top, baseline + 1)
+            if [r.rstrip(".") for r in rows[body]] != [r.rstrip(".") for r in plain[body]]:
+                raise FontError(f"{what}: not its plain capital row for row")
+            if "#" not in "".join(rows[:cap_top - plan.gap]):
+                raise FontError(f"{what}: no mark above the letter")
 
 
 # ---------------------------------------------------------------------------
@@ -674,6 +741,11 @@ def main(argv):
         print(f"fontgen: check skipped: pcf2bdf or the X fonts in {bdf.FONT_DIR} are not installed "
               "(xfonts-base, pcf2bdf)")
         return SKIPPED
+    args = [a for a in argv[1:] if not a.startswith("--design=")]
+    for a in argv[1:]:
+        if a.startswith("--design="):
+            accents.choose_font2_design(a.partition("=")[2])
+    argv = argv[:1] + args
     fonts = []
     try:
         for recipe in RECIPES:
