@@ -21,6 +21,7 @@ struct MeasuringModeRow {
     bool individual;          // one acquisition per START
     bool memory;              // compared with a stored result: locks RANGE, shows its NAME
     bool subtractsReference;  // the black trace is the measured one minus the blue one
+    bool minusL2;             // the black trace is the L1 pass minus an L2 pass
     SecondTrace second;
     HalfAmplitude half;
     uint32_t titleSecond;     // 0: the title is the option; else "L1 & " and this word in blue
@@ -28,18 +29,18 @@ struct MeasuringModeRow {
 
 // In the order of the MODE list.
 inline constexpr auto MeasuringModeTable = std::to_array<MeasuringModeRow>({
-    //                      pairs  long   indiv  memory subtr  second                    half
-    {OptModeL1Continuous,   1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeL2Continuous,   1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
-    {OptModeL1Individual,   1, false, true,  false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeL2Individual,   1, false, true,  false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
-    {OptModeL1LongTime,     1, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeL2LongTime,     1, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
-    {OptModeL1AndL2,        2, false, false, false, false, SecondTrace::SecondPass, HalfAmplitude::SecondPass, Text::L2},
-    {OptModeL1MinusL2,      1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeXtalk,          1, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
-    {OptModeL1AndMemory,    1, false, false, true,  false, SecondTrace::Memory,     HalfAmplitude::Never,      Text::Memory},
-    {OptModeL1MinusMemory,  1, false, false, true,  true,  SecondTrace::None,       HalfAmplitude::Never,      0},
+    //                      pairs  long   indiv  memory subtr  -L2    second                    half
+    {OptModeL1Continuous,   1, false, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
+    {OptModeL2Continuous,   1, false, false, false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
+    {OptModeL1Individual,   1, false, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
+    {OptModeL2Individual,   1, false, true,  false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
+    {OptModeL1LongTime,     1, true,  false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
+    {OptModeL2LongTime,     1, true,  false, false, false, false, SecondTrace::None,       HalfAmplitude::Always,     0},
+    {OptModeL1AndL2,        2, false, false, false, false, false, SecondTrace::SecondPass, HalfAmplitude::SecondPass, Text::L2},
+    {OptModeL1MinusL2,      1, false, false, false, false, true,  SecondTrace::None,       HalfAmplitude::Never,      0},
+    {OptModeXtalk,          1, false, false, false, false, false, SecondTrace::None,       HalfAmplitude::Never,      0},
+    {OptModeL1AndMemory,    1, false, false, true,  false, false, SecondTrace::Memory,     HalfAmplitude::Never,      Text::Memory},
+    {OptModeL1MinusMemory,  1, false, false, true,  true,  false, SecondTrace::None,       HalfAmplitude::Never,      0},
 });
 
 // The row of a MODE value; an unknown value reads as the first row, the

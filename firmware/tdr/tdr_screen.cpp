@@ -408,6 +408,7 @@ bool TdrMeasuringPass() {
         // An individual measurement keeps the acquisition made when START
         // armed the loop.
         if (mode.individual) TdrScreen.measuring = false;
+        else if (mode.minusL2) SimulatePairDifference();
         else SimulateAcquisition(false);
         CopyAcquisition(Traces.l1);
     }

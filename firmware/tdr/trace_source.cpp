@@ -104,6 +104,15 @@ void SimulateAcquisition(bool l1Pass) {
     SetMeasurementOutput(true);
 }
 
+void SimulatePairDifference() {
+    // L2 is the L1 pair at half amplitude, as SimulateAcquisition makes it.
+    for (size_t i = 0; i < TraceSamples; ++i) {
+        const int32_t s = DemoWaveform[i] + AcquisitionOffset;
+        Traces.acquisition[i] = ClampSample(s - s / 2);
+    }
+    SetMeasurementOutput(true);
+}
+
 bool AcquisitionReady() { return true; }
 
 void CopyAcquisition(TraceBuffer& dest) { dest = Traces.acquisition; }

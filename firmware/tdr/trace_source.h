@@ -51,6 +51,9 @@ ParamId VelocityParam();
 // switches the measurement output on. l1Pass matters only in "L1 & L2":
 // true makes the full-amplitude L1 pass, false the half-amplitude L2 pass.
 void SimulateAcquisition(bool l1Pass);
+// "L1 - L2": an L1 pass less an L2 pass, sample by sample, into
+// Traces.acquisition; switches the measurement output on.
+void SimulatePairDifference();
 // An acquisition is always complete when asked.
 bool AcquisitionReady();
 void CopyAcquisition(TraceBuffer& dest);

@@ -155,6 +155,21 @@ TEST_F(TdrScreenTest, L1AndL2DrawsNothingUntilTheFirstL2Pass) {
     EXPECT_GT(inkOf(4), 300);
 }
 
+TEST_F(TdrScreenTest, L1MinusL2DrawsTheDifferenceOfThePairsAlone) {
+    // L2 is L1 at half amplitude: the difference keeps the echo at half its
+    // height, and no blue trace is drawn.
+    ParamSet(ParamIdMode, OptModeL1MinusL2);
+    TdrScreen.mode = OptModeL1MinusL2;
+    TdrScreen.measuring = true;
+    PreparePlot();
+    ASSERT_TRUE(TdrMeasuringPass());
+    EXPECT_TRUE(Traces.traceValid);
+    EXPECT_EQ(Traces.l1[1137], 25882 - 12941);
+    EXPECT_EQ(Traces.l1[11], -3681 - (-3681 / 2));
+    EXPECT_EQ(CountColour(0, PlotTop, PlotColumns, PlotHeight, 4), 0);
+    EXPECT_EQ(GetPixel(227, 97 - (Traces.l1[227 * 5] >> 9)), 1u);
+}
+
 // ---- locks ----
 
 TEST_F(WithMemory, LongTimeRunRefusesWhatWouldDisturbIt) {
