@@ -17,22 +17,9 @@ uint32_t SetupSlotWords = 0;
 
 namespace {
 
-constexpr uint32_t TextWords = ParamTextCapacity;   // capacity / 2 hold the bytes, the rest is reserved
-
-uint32_t SlotWordsOf(ParamType type) {
-    switch (type) {
-    case ParamType::Number:
-    case ParamType::Switch:
-    case ParamType::Choice:
-    case ParamType::Fixed: return 1;
-    case ParamType::DateTime: return 2;
-    case ParamType::Text: return TextWords;
-    default: return 0;
-    }
-}
 // Even a store of nothing but Text records fits: the overflow check below
 // guards a layout that cannot be built with these record types.
-static_assert(ParamCount * TextWords * (ScratchSlot + 1) <= SetupAreaWords);
+static_assert(ParamCount * SetupSlotWordsOf(ParamType::Text) * (ScratchSlot + 1) <= SetupAreaWords);
 
 bool SlotValid(int32_t n) { return n >= 0 && n <= ScratchSlot; }
 
@@ -42,7 +29,7 @@ bool Listed(const uint32_t* list, uint32_t id) { return IdListIndexOf(list, id) 
 
 void ComputeSetupSlotWords() {
     uint32_t words = 0;
-    for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) words += SlotWordsOf(ParamRecordType(ParamStore[i]));
+    for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) words += SetupSlotWordsOf(ParamRecordType(ParamStore[i]));
     SetupSlotWords = words;
     if (words * (ScratchSlot + 1) <= SetupAreaWords) return;
     SetupSlotWords = 0;   // nothing may write past the setup area
@@ -71,10 +58,10 @@ void WriteSetup(int32_t n) {
         } else if (type == ParamType::DateTime) {
             NvStore[p] = static_cast<uint16_t>(r.value);
             NvStore[p + 1] = static_cast<uint16_t>(r.value >> 16);
-        } else if (SlotWordsOf(type) == 1) {
+        } else if (SetupSlotWordsOf(type) == 1) {
             NvStore[p] = static_cast<uint16_t>(r.value);
         }
-        p += SlotWordsOf(type);
+        p += SetupSlotWordsOf(type);
     }
 }
 
@@ -84,7 +71,7 @@ void LoadSetup(int32_t n, const uint32_t* includeList, const uint32_t* excludeLi
     for (size_t i = 0; i < ParamCount && ParamStore[i].id != 0; ++i) {
         ParamRecord& r = ParamStore[i];
         const ParamType type = ParamRecordType(r);
-        const uint32_t words = SlotWordsOf(type);
+        const uint32_t words = SetupSlotWordsOf(type);
         const bool take = (!includeList || Listed(includeList, r.id)) && !(excludeList && Listed(excludeList, r.id));
         if (take && type == ParamType::Text) {
             if (char* text = ParamTextBufferAt(static_cast<int32_t>(i))) {

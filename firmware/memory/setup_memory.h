@@ -10,6 +10,23 @@
 #pragma once
 #include <cstdint>
 #include "memory_state.h"
+#include "../params/params.h"
+
+// Words a record of this type takes in a slot: a number its low 16 bits, a
+// date-time its low and high halves, a text its capacity in words (the first
+// half holds the bytes, two to a word, the first in the low half; the second
+// half is reserved and never written); buttons and sub-forms nothing.
+constexpr uint32_t SetupSlotWordsOf(ParamType type) {
+    switch (type) {
+    case ParamType::Number:
+    case ParamType::Switch:
+    case ParamType::Choice:
+    case ParamType::Fixed: return 1;
+    case ParamType::DateTime: return 2;
+    case ParamType::Text: return ParamTextCapacity;
+    default: return 0;
+    }
+}
 
 // Adds up the words of every record; a store that would not fit 21 slots
 // into the setup area stops the firmware with "Parmem overflow".

@@ -3,6 +3,7 @@
 #include "../menu_tree/scenario.h"
 #include "memory_image.h"
 #include "file_lock.h"
+#include "../support/memory_image_layouts.h"
 #include "../headless/run_tool.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/memory/memory.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,15 +37,22 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Where a region's bytes start in the body.
-size_t BodyOffsetOf(const char* name) {
+// Where a section's bytes start in a body.
+size_t SectionOffset(const Bytes& body, const char* name) {
     size_t at = 0;
-    for (const RetainedRegion& r : RetainedRegions) {
-        if (std::strcmp(r.name, name) == 0) return at;
-        at += RetainedRegionBytes(r);
+    while (at + MemoryImageNameBytes + 4 <= body.size()) {
+        const size_t size = body[at + 24] | body[at + 25] << 8 | body[at + 26] << 16 | size_t{body[at + 27]} << 24;
+        if (std::strncmp(reinterpret_cast<const char*>(&body[at]), name, MemoryImageNameBytes) == 0) return at + 28;
+        at += 28 + size;
     }
-    ADD_FAILURE() << "no region " << name;
+    ADD_FAILURE() << "no section " << name;
     return 0;
+}
+
+// The header's CRC made to match it again, after a change a test made on
+// purpose.
+void Reheader(Bytes& image) {
+    Put32(image, 24, MemoryImageCrc32(std::span<const uint8_t>(image.data(), 24)));
 }
 
 Bytes BodyOf(const Bytes& image) {
@@ -218,15 +227,18 @@ TEST(MemoryImage, TheImageHasNoPaddingAndFixedByteOrder) {
     std::memset(reinterpret_cast<uint8_t*>(&ParamStore[0]) + offsetof(ParamRecord, flags) + 2, 0xAB,
                 sizeof(ParamRecord) - offsetof(ParamRecord, flags) - 2);
     EXPECT_EQ(EncodeMemoryImage(), a);
-    // The first record's id, little-endian, opens the body; the word store
-    // lies as words, low byte first.
+    // The layout opens the body with the first record that holds a value,
+    // its id little-endian; the word store lies as words, low byte first.
     const Bytes body = BodyOf(a);
-    EXPECT_EQ(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24, static_cast<int>(ParamStore[0].id));
+    const size_t layout = SectionOffset(body, "ParamLayout");
+    EXPECT_EQ(layout, 28u);
+    EXPECT_EQ(body[layout] | body[layout + 1] << 8 | body[layout + 2] << 16 | body[layout + 3] << 24,
+              static_cast<int>(ParamIdResultName));
     EXPECT_EQ(std::string(a.begin(), a.begin() + 8), "ZOLMARMI");
     NvStore[5] = 0x1234;
     const Bytes words = BodyOf(EncodeMemoryImage());
-    EXPECT_EQ(words[BodyOffsetOf("NvStore") + 10], 0x34);
-    EXPECT_EQ(words[BodyOffsetOf("NvStore") + 11], 0x12);
+    EXPECT_EQ(words[SectionOffset(words, "NvStore") + 10], 0x34);
+    EXPECT_EQ(words[SectionOffset(words, "NvStore") + 11], 0x12);
     // Deflated, the empty word store takes little room.
     EXPECT_LT(a.size(), 16u * 1024);
 }
@@ -261,76 +273,117 @@ TEST(MemoryImage, ImageOfAStoreNeverSetUpGivesAColdStart) {
     EXPECT_EQ(ParamGet(ParamIdKeyBeep), 1u);
 }
 
+// The committed image of format version 1 (tests/memory_image/images/).
+const std::string Version1Image = std::string(ZOLMAR_SOURCE_DIR) + "/tests/memory_image/images/version1-course.img";
+
+// The body of an image with its sections changed, as an image again.
+Bytes Repacked(const Bytes& image, const std::function<void(std::vector<MemoryImageSection>&)>& change) {
+    std::vector<MemoryImageSection> sections;
+    EXPECT_TRUE(SplitMemoryImageBody(BodyOf(image), &sections));
+    change(sections);
+    return PackMemoryImage(JoinMemoryImageBody(sections));
+}
+
+MemoryImageSection& SectionNamed(std::vector<MemoryImageSection>& sections, const std::string& name) {
+    for (MemoryImageSection& s : sections)
+        if (s.name == name) return s;
+    ADD_FAILURE() << "no section " << name;
+    return sections.front();
+}
+
 TEST(MemoryImage, EveryDamagedImageIsRefusedWithItsCause) {
     HeadlessResetForNewRun({});
     ParamsInit(false);
     const Bytes good = EncodeMemoryImage();
-    const size_t header = MemoryImageHeaderBytes();
+    const Bytes old = Slurp(Version1Image);
+    const size_t header = MemoryImageHeaderBytes;
     const size_t total = good.size();
     struct Case {
         const char* what;
+        const Bytes* image;
         std::function<void(Bytes&)> change;
         std::string says;
     };
     auto cut = [](size_t n) { return [n](Bytes& b) { b.resize(n); }; };
+    auto sections = [&good](std::function<void(std::vector<MemoryImageSection>&)> change) {
+        return [&good, change](Bytes& b) { b = Repacked(good, change); };
+    };
     const Case cases[] = {
-        {"empty", cut(0), "is empty"},
-        {"bad magic", [](Bytes& b) { b[3] = 'X'; }, "is not a memory image"},
-        {"a text file", [](Bytes& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, "is not a memory image"},
-        {"cut inside the magic", cut(5), "is not a memory image"},
-        {"wrong version", [](Bytes& b) { Put32(b, 8, 2); }, "format version 2; this program reads version 1"},
-        // A header changed on its own is damage; another layout is a header
+        {"empty", &good, cut(0), "is empty"},
+        {"bad magic", &good, [](Bytes& b) { b[3] = 'X'; }, "is not a memory image"},
+        {"a text file", &good, [](Bytes& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, "is not a memory image"},
+        {"cut inside the magic", &good, cut(5), "is not a memory image"},
+        {"an unknown version", &good, [](Bytes& b) { Put32(b, 8, 3); }, "format version 3; this program reads versions 1 and 2"},
+        {"a changed header field", &good, [](Bytes& b) { b[12] ^= 1; }, "is damaged (its header does not match its CRC-32)"},
+        {"a changed header CRC", &good, [](Bytes& b) { b[27] ^= 1; }, "is damaged (its header does not match its CRC-32)"},
+        {"a changed byte in the body", &good, [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, "is damaged (its body"},
+        {"a wrong body CRC", &good, [](Bytes& b) { b[20] ^= 1; Reheader(b); }, "is damaged (its body does not match its CRC-32)"},
+        {"a wrong body size", &good, [](Bytes& b) { b[12] ^= 1; Reheader(b); }, "is damaged"},
+        {"an impossible body size", &good, [](Bytes& b) { Put32(b, 12, 0x7fffffff); Reheader(b); }, "impossible size"},
+        {"an impossible deflated size", &good, [](Bytes& b) { Put32(b, 16, 0x7fffffff); Reheader(b); }, "impossible size"},
+        {"a body of sections that do not hold together", &good,
+         [](Bytes& b) { b = PackMemoryImage(Bytes(100, 7)); }, "is damaged (its body does not hold together)"},
+        {"a word store of another size", &good,
+         sections([](auto& s) { SectionNamed(s, "NvStore").bytes.resize(1000); }),
+         "another memory layout ('NvStore' of 1000 bytes where this program has 524288)"},
+        {"no result directory", &good,
+         sections([](auto& s) { std::erase_if(s, [](const auto& x) { return x.name == "ResultDirectory"; }); }),
+         "another memory layout (it has no 'ResultDirectory')"},
+        {"no parameter layout", &good,
+         sections([](auto& s) { std::erase_if(s, [](const auto& x) { return x.name == "ParamLayout"; }); }),
+         "another memory layout (it has no 'ParamLayout')"},
+        {"a section twice", &good, sections([](auto& s) { s.push_back(s.back()); }), "is damaged (it holds 'ScratchMarker' twice)"},
+        {"a layout cut inside a record", &good, sections([](auto& s) { SectionNamed(s, "ParamLayout").bytes.pop_back(); }),
+         "is damaged (its parameter layout is not whole)"},
+        {"a value too few", &good, sections([](auto& s) { SectionNamed(s, "ParamValues").bytes.resize(8); }),
+         "is damaged (its parameter values do not match its layout)"},
+        {"a text too few", &good, sections([](auto& s) { SectionNamed(s, "ParamTexts").bytes.resize(16); }),
+         "is damaged (its parameter values do not match its layout)"},
+        {"cut after the version", &good, cut(12), "is truncated (12 of 28 bytes)"},
+        {"cut in the header", &good, cut(20), "is truncated (20 of 28 bytes)"},
+        {"cut after the header", &good, cut(header), "is truncated (28 of"},
+        {"cut in the body", &good, cut(header + 10), "is truncated"},
+        {"one byte short", &good, cut(total - 1), "is truncated (" + std::to_string(total - 1) + " of " + std::to_string(total)},
+        {"one byte too many", &good, [](Bytes& b) { b.push_back(0); }, "is longer than its header says"},
+        // Version 1: its header's table of regions and its layout key. A
+        // header changed on its own is damage; another layout is a header
         // that agrees with its body.
-        {"wrong region count", [](Bytes& b) { Put32(b, 16, static_cast<uint32_t>(RetainedRegions.size() + 1)); },
+        {"version 1: another region count", &old, [](Bytes& b) { Put32(b, 16, 8); },
          "is damaged (its header does not hold together)"},
-        {"wrong region size", [](Bytes& b) { Put32(b, 20 + 24, 99); }, "is damaged (its header does not hold together)"},
-        {"a flipped byte behind a region's name", [](Bytes& b) { b[20 + 3 * 28 + 10] ^= 0x10; },
+        {"version 1: a region of another size", &old, [](Bytes& b) { Put32(b, 20 + 24, 99); },
          "is damaged (its header does not hold together)"},
-        {"a region name no writer makes", [](Bytes& b) { b[20 + 3 * 28 + 2] = 0x01; },
+        {"version 1: a flipped byte behind a region's name", &old, [](Bytes& b) { b[20 + 3 * 28 + 10] ^= 0x10; },
          "is damaged (its header does not hold together)"},
-        {"wrong region name", [](Bytes& b) { b[20] = 'Q'; }, "another memory layout (region 1 is 'QaramStore'"},
-        {"a last region of another size, with a body to match",
-         [header](Bytes& b) {
-             Bytes body = BodyOf(b);
+        {"version 1: a region name no writer makes", &old, [](Bytes& b) { b[20 + 3 * 28 + 2] = 0x01; },
+         "is damaged (its header does not hold together)"},
+        {"version 1: a region of another name", &old, [](Bytes& b) { b[20] = 'Q'; },
+         "another memory layout (region 1 is 'QaramStore'"},
+        {"version 1: a last region of another size, with a body to match", &old,
+         [](Bytes& b) {
+             const size_t v1Header = 224;
+             Bytes body(600000);
+             uLongf size = body.size();
+             ASSERT_EQ(uncompress(body.data(), &size, b.data() + v1Header, b.size() - v1Header), Z_OK);
+             body.resize(size);
              body.insert(body.end(), 4, 0);
              uLongf n = compressBound(body.size());
              Bytes packed(n);
              compress2(packed.data(), &n, body.data(), body.size(), 9);
-             const size_t last = 20 + (RetainedRegions.size() - 1) * 28;
-             Put32(b, last + 24, RetainedRegionBytes(RetainedRegions.back()) + 4);
-             b.resize(header);
+             Put32(b, 20 + 6 * 28 + 24, 8);
+             b.resize(v1Header);
              b.insert(b.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(n));
-             Put32(b, header - 8, static_cast<uint32_t>(n));
-             Put32(b, header - 4, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+             Put32(b, v1Header - 8, static_cast<uint32_t>(n));
+             Put32(b, v1Header - 4, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
          },
          "was made for another memory layout (region 7 is 'ScratchMarker' of 8 bytes"},
-        {"another parameter layout", [](Bytes& b) { b[12] ^= 1; }, "another parameter layout"},
-        {"a changed byte in the body", [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, "is damaged"},
-        {"bad CRC field", [header](Bytes& b) { b[header - 1] ^= 1; }, "is damaged"},
-        {"a body of the wrong length with its own CRC",
-         [header](Bytes& b) {
-             Bytes small(100, 7);
-             uLongf n = compressBound(small.size());
-             Bytes packed(n);
-             compress2(packed.data(), &n, small.data(), small.size(), 9);
-             b.resize(header);
-             b.insert(b.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(n));
-             Put32(b, header - 8, static_cast<uint32_t>(n));
-             Put32(b, header - 4, static_cast<uint32_t>(crc32(0, small.data(), static_cast<uInt>(small.size()))));
-         },
-         "is damaged"},
-        {"an impossible body size", [header](Bytes& b) { Put32(b, header - 8, 0x7fffffff); }, "is damaged"},
-        {"cut after the version", cut(12), "is truncated (12 of"},
-        {"cut in the fixed head", cut(19), "is truncated (19 of"},
-        {"cut in the region table", cut(30), "is truncated (30 of"},
-        {"cut before the CRC", cut(header - 4), "is truncated"},
-        {"cut after the header", cut(header), "is truncated"},
-        {"cut in the body", cut(header + 10), "is truncated"},
-        {"one byte short", cut(total - 1), "is truncated (" + std::to_string(total - 1) + " of " + std::to_string(total)},
-        {"one byte too many", [](Bytes& b) { b.push_back(0); }, "is longer than its header says"},
+        {"version 1: a layout key of other records", &old, [](Bytes& b) { b[12] ^= 1; },
+         "is damaged (its parameter records do not match its layout key)"},
+        {"version 1: a changed byte in the body", &old, [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, "is damaged"},
+        {"version 1: cut in the region table", &old, cut(30), "is truncated (30 of 224 bytes)"},
+        {"version 1: cut in the body", &old, cut(300), "is truncated (300 of " + std::to_string(old.size())},
     };
     for (const Case& c : cases) {
-        Bytes image = good;
+        Bytes image = *c.image;
         c.change(image);
         Bytes body;
         std::string error;
@@ -405,6 +458,182 @@ TEST(MemoryImageFile, AWriteCutOffAtAnyStepLeavesTheOldImageAndTheNextWriteClean
         EXPECT_EQ(Slurp(path), next) << written;
         EXPECT_EQ(Entries(dir), (std::vector<std::string>{live, "course.img"})) << written;
         Spit(path, old);
+    }
+}
+
+// ---- settings kept by id: images of other parameter tables ----
+
+Kept* Named(std::vector<Kept>& records, uint32_t id) {
+    for (Kept& k : records)
+        if (k.s.id == id) return &k;
+    ADD_FAILURE() << "no record " << id;
+    return &records.front();
+}
+
+// The retained state as this program would write it now, record by id.
+std::map<uint32_t, Kept> SettingsNow() {
+    std::vector<MemoryImageSection> sections;
+    EXPECT_TRUE(SplitMemoryImageBody(EncodeMemoryImageBody(), &sections));
+    std::map<uint32_t, Kept> byId;
+    for (const Kept& k : SettingsOf(sections)) byId.emplace(k.s.id, k);
+    return byId;
+}
+
+// The stored results as this program would write them now: the directory
+// and the result area of the word store.
+Bytes ResultsNow() {
+    std::vector<MemoryImageSection> sections;
+    EXPECT_TRUE(SplitMemoryImageBody(EncodeMemoryImageBody(), &sections));
+    Bytes results = SectionNamed(sections, "ResultDirectory").bytes;
+    const Bytes& store = SectionNamed(sections, "NvStore").bytes;
+    results.insert(results.end(), store.begin() + 2 * ResultAreaStart, store.end());
+    return results;
+}
+
+void ApplyBody(const Bytes& body) {
+    HeadlessResetForNewRun({});
+    ApplyMemoryImageBody(body);
+}
+
+// On, the stored setups from the main menu (RCL, F2) and the first one
+// recalled: COURSE, the only complete setup of the image, on its TDR screen.
+const std::string RecallTheSetup = PowerOn + "RCL wait:300 F2 wait:500 ENTER wait:500";
+
+TEST(Version1Image, LoadsWithEverythingItHolds) {
+    // Read as a file, as the programs read it.
+    Bytes body;
+    std::string error;
+    ASSERT_EQ(ReadMemoryImageFile(Version1Image, &body, &error), MemoryImageRead::Loaded) << error;
+    Scenario s;
+    s.config.pcLanguage = PcEnglish;
+    s.config.onStart = [&] { ApplyMemoryImageBody(body); };
+    s.Run(PowerOn + "RCL wait:300 F1 wait:500");
+    EXPECT_EQ(ParamGet(ParamIdLanguage), OptLanguageGerman);   // as the image was left
+    for (const char* name : {"OPEN END", "TWO PAIRS", "WET JOINT"}) EXPECT_TRUE(s.End().Shows(name)) << name;
+    EXPECT_EQ(SetupCount, 3);
+    const char* names[] = {"A2Y 040", "COURSE", "A02Y 050"};
+    for (int32_t i = 0; i < SetupCount; ++i) {
+        LoadSetup(i, nullptr, nullptr);
+        EXPECT_STREQ(ParamTextBuffer(ParamIdSetupName), names[i]) << i;
+    }
+
+    // Written again, the image is one of version 2 with the same content
+    // but for the stamp of the build that adopted it.
+    ApplyBody(body);
+    Bytes again = EncodeMemoryImageBody();
+    EXPECT_EQ(again.size(), body.size());
+    for (Bytes* b : {&body, &again})
+        std::fill_n(b->begin() + static_cast<ptrdiff_t>(SectionOffset(*b, "StoredBuildStamp")), StoredBuildStamp.size(), 0);
+    EXPECT_TRUE(again == body);
+    EXPECT_EQ(LittleEndian32(EncodeMemoryImage().data() + 8), MemoryImageVersion);
+}
+
+TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
+    const Bytes base = BodyOf(Slurp(Version1Image));
+    ApplyBody(base);
+    const std::map<uint32_t, Kept> before = SettingsNow();
+    const Bytes results = ResultsNow();
+    Scenario first;
+    first.config.onStart = [&] { ApplyMemoryImageBody(base); };
+    first.Run(RecallTheSetup);
+    const std::map<uint32_t, Kept> recalled = SettingsNow();
+    ASSERT_EQ(first.End().TextAt(5, 9), TextIn(OptLanguageGerman, ParamIdMode));
+    ASSERT_EQ(ParamGet(ParamIdLanguage), OptLanguageGerman);
+    ASSERT_STRNE(ParamTextBuffer(ParamIdCableType), "");
+
+    constexpr uint32_t Unknown = 9999;
+    const std::vector<uint16_t> emptyText(16, 0);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Kept>&, std::vector<MemoryImageSection>&)> edit;
+        // Records that arrive otherwise: what the image gives them before
+        // the power-on (live value or text, words in every slot), and their
+        // live value after the setup is recalled.
+        std::vector<std::pair<uint32_t, std::function<void(const Kept&, const Kept&)>>> changed;
+        bool german = true;   // the screens after the recall as the image left them
+    } cases[] = {
+        {"an earlier table without CABLE TYPE",
+         [](auto& r, auto&) { std::erase_if(r, [](const Kept& k) { return k.s.id == ParamIdCableType; }); },
+         {{ParamIdCableType, [&](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.text, Bytes(16, 0));
+               for (const auto& slot : now.slots) EXPECT_EQ(slot, emptyText);
+               EXPECT_EQ(after.text[0], 0);   // the factory default: empty
+           }}},
+         true},
+        {"a later table with a record this one lacks",
+         [](auto& r, auto&) {
+             Kept k{{Unknown, 1, 1}, 7, {}, std::vector<std::vector<uint16_t>>(ScratchSlot + 1, {7})};
+             r.insert(r.begin() + 3, k);
+         },
+         {}, true},
+        {"LANGUAGE and CABLE TYPE swapped",
+         [](auto& r, auto&) { std::iter_swap(Named(r, ParamIdLanguage), Named(r, ParamIdCableType)); }, {}, true},
+        {"wider limits than today's",
+         [](auto& r, auto&) {
+             for (auto [id, value] : {std::pair{ParamIdSmooth, 999u}, {ParamIdCableDiameter, 2000u}}) {
+                 Named(r, id)->value = value;
+                 for (auto& slot : Named(r, id)->slots) slot[0] = static_cast<uint16_t>(value);
+             }
+         },
+         {{ParamIdSmooth, [](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.value, 999u);
+               EXPECT_EQ(after.value, OptSmooth10);   // not an option: the first one
+           }},
+          {ParamIdCableDiameter, [](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.value, 2000u);
+               EXPECT_EQ(after.value, 999u);   // clamped to today's maximum
+           }}},
+         true},
+        {"LANGUAGE of another type",
+         [](auto& r, auto&) { Named(r, ParamIdLanguage)->s.type = 1; },
+         {{ParamIdLanguage, [](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.value, OptLanguageEnglish);   // the factory default
+               EXPECT_EQ(after.value, OptLanguageEnglish);
+           }}},
+         false},
+        {"a section this program does not know",
+         [](auto&, auto& sections) { sections.insert(sections.begin() + 1, {"BatteryLog", Bytes(10, 0xEE)}); }, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MemoryImageSection> sections;
+        ASSERT_TRUE(SplitMemoryImageBody(base, &sections));
+        std::vector<Kept> records = SettingsOf(sections);
+        c.edit(records, sections);
+        PutSettings(sections, records);
+        Bytes body;
+        std::string error;
+        ASSERT_TRUE(CheckMemoryImage(PackMemoryImage(JoinMemoryImageBody(sections)), &body, &error)) << error;
+
+        // Taken over: each record of this build in the live store and in
+        // every slot, rewritten in this build's layout.
+        ApplyBody(body);
+        const std::map<uint32_t, Kept> now = SettingsNow();
+        EXPECT_EQ(ResultsNow(), results);
+        ASSERT_EQ(now.size(), before.size());
+        for (const auto& [id, k] : before) {
+            const auto changed = std::find_if(c.changed.begin(), c.changed.end(), [id](const auto& x) { return x.first == id; });
+            if (changed != c.changed.end()) continue;
+            EXPECT_EQ(now.at(id).value, k.value) << id;
+            EXPECT_EQ(now.at(id).text, k.text) << id;
+            EXPECT_EQ(now.at(id).slots, k.slots) << id;
+        }
+
+        // On, and the setup recalled from the browser.
+        Scenario s;
+        s.config.onStart = [&] { ApplyMemoryImageBody(body); };
+        s.Run(RecallTheSetup);
+        const std::map<uint32_t, Kept> after = SettingsNow();
+        for (const auto& [id, check] : c.changed) check(now.at(id), after.at(id));
+        for (const auto& [id, k] : recalled) {
+            if (std::find_if(c.changed.begin(), c.changed.end(), [id](const auto& x) { return x.first == id; }) !=
+                c.changed.end())
+                continue;
+            EXPECT_EQ(after.at(id).value, k.value) << id;
+            EXPECT_EQ(after.at(id).text, k.text) << id;
+        }
+        // The TDR screen of the recalled setup, in the image's language.
+        EXPECT_EQ(s.End().TextAt(5, 9), TextIn(c.german ? OptLanguageGerman : OptLanguageEnglish, ParamIdMode));
     }
 }
 
@@ -686,8 +915,8 @@ TEST(DemoImage, TheCommandMakesItAgain) {
 
     Bytes committed = BodyOf(Slurp(DemoImage)), again = BodyOf(Slurp(dir + "/again.img"));
     ASSERT_EQ(committed.size(), again.size()) << StaleDemo;
-    const size_t stamp = BodyOffsetOf("StoredBuildStamp");
     for (Bytes* body : {&committed, &again}) {
+        const size_t stamp = SectionOffset(*body, "StoredBuildStamp");
         EXPECT_NE((*body)[stamp], 0);   // set up: the power-on after loading is a warm start
         std::fill_n(body->begin() + static_cast<std::ptrdiff_t>(stamp), StoredBuildStamp.size(), 0);
     }
