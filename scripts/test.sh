@@ -6,7 +6,7 @@
 # each fuzz target for two minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh --web
+scripts/deps.sh --web --desktop
 jobs="${ZOLMAR_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -126,6 +126,8 @@ bool ApplyPendingMemoryChange() {
     return true;
 }
 
+bool MemoryChangePending() { return ChangePending; }
+
 void MemoryImageResetForNewRun() {
     MemoryImagePath.clear();
     PendingBody.reset();

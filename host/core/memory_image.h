@@ -57,6 +57,9 @@ void ClearMemoryWhenOff();
 // The run loop's part, after the firmware has returned: makes a change
 // asked for while it ran. True when the instrument is to come on again.
 bool ApplyPendingMemoryChange();
+// A change asked for is waiting for the firmware to return: the memory is
+// still the one before it.
+bool MemoryChangePending();
 
 void MemoryImageResetForNewRun();
 void MemoryImageCopyState(StateCopyOp op);

@@ -144,7 +144,9 @@ const std::string& ProgramImageReadOnlyWhy() { return ReadOnlyWhy; }
 void NoteProgramImageInStep() { InStep = RawMemory(); }
 
 bool WriteProgramImage(std::string* error) {
-    if (HeldPath.empty() || ReadOnly) return true;
+    // While a change waits for the firmware to return, the memory is not yet
+    // the image's: it would be written over the image it is to be loaded from.
+    if (HeldPath.empty() || ReadOnly || MemoryChangePending()) return true;
     std::vector<uint8_t> now = RawMemory();
     if (!WriteMemoryImageFile(HeldPath, error)) return false;
     InStep = std::move(now);
@@ -152,7 +154,7 @@ bool WriteProgramImage(std::string* error) {
 }
 
 bool WriteProgramImageIfChanged(std::string* error) {
-    if (HeldPath.empty() || ReadOnly) return true;
+    if (HeldPath.empty() || ReadOnly || MemoryChangePending()) return true;
     if (!InStep.empty() && RawMemory() == InStep) return true;
     return WriteProgramImage(error);
 }

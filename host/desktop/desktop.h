@@ -12,6 +12,7 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include "../../firmware/lcd_backend.h"   // LcdWidth, LcdHeight
@@ -119,9 +120,10 @@ void MainWindowCommand(int32_t id, uint32_t count);
 // True when timerId was the delay timer (which is then over).
 bool DelayTimerFired(int timerId);
 
-// The LCD as a PNG of 320 x 240 times scale (black while off); false when
+// The LCD as a PNG of 320 x 240 times scale (black while off), written
+// whole or not at all; false with one line in *error (when not null) when
 // the file could not be written.
-bool SaveLcdScreenshot(const QString& path, int scale);
+bool SaveLcdScreenshot(const QString& path, int scale, std::string* error = nullptr);
 // The keyboard map of Help > Keyboard, made from the key table.
 QDialog* CreateKeyboardDialog(QWidget* parent);
 QString PcKeysText(const FrontPanelKey& key);
@@ -139,12 +141,19 @@ void CopyLcdToClipboard();
 
 // File > Memory (memory_menu.cpp): the memory image of --memory FILE, read
 // once the windows exist (a refused image is reported and the memory starts
-// empty), shown in the title, written back before the program ends.
-void OpenMemoryImageAtStart(const std::string& path);
+// empty; one held by another program or that cannot be written opens
+// read-only, the title says so), shown in the title, written back within
+// two seconds of every change and before the program ends.
+void OpenMemoryImageAtStart(const std::optional<std::string>& path);
+// SIGTERM, SIGHUP and SIGINT write the image before the program ends by
+// them, so does the end Qt makes when the display goes away; SIGXFSZ is
+// ignored. Once, in main.
+void KeepMemoryImageThroughShutdown();
 void AddMemoryMenu(QMenu* file);
 void MemoryCommand(int32_t id);
 void ShowMemoryImageInTitle();
-// False when the image could not be written and the user chose to stay.
+// False when the image could not be written and the user chose to stay;
+// otherwise the image is let go.
 bool WriteMemoryBeforeExit();
 // Asks for the file to open or to save to (a file dialog; an empty answer
 // cancels). Tests put a stand-in here.

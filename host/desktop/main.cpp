@@ -5,10 +5,11 @@
 #include "host.h"
 #include <QApplication>
 #include <cstring>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv) {
-    std::string memory;
+    std::optional<std::string> memory;
     int others = 0;
     bool dashD = false;
     for (int i = 1; i < argc; ++i) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     bool debug = others == 1 && dashD;
     DesktopPrepareApplication();
     QApplication app(argc, argv);
+    KeepMemoryImageThroughShutdown();
     if (!CreateMainWindow(debug)) return 0;
     OpenMemoryImageAtStart(memory);
     RunLoop();   // ends only through DesktopExit

@@ -2,6 +2,7 @@
 // buttons with their press-and-hold auto-repeat, the PC-key mapping, the menu
 // bar with the screenshot, zoom and keyboard map, and the two host timers.
 #include "desktop.h"
+#include "atomic_file.h"
 #include "host.h"
 #include "keys.h"
 #include "movie.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -369,7 +372,7 @@ static void ShowAboutBox() {
 
 // ---- screenshot, zoom, keyboard map ----
 
-bool SaveLcdScreenshot(const QString& path, int scale) {
+bool SaveLcdScreenshot(const QString& path, int scale, std::string* error) {
     QImage image(LcdWidth, LcdHeight, QImage::Format_RGB32);
     if (ShownPage == 0)
         image = QImage(reinterpret_cast<const uchar*>(LcdRgb.data()), LcdWidth, LcdHeight, LcdWidth * 4,
@@ -378,7 +381,15 @@ bool SaveLcdScreenshot(const QString& path, int scale) {
     else
         image.fill(Qt::black);   // as the LCD shows while off
     if (scale > 1) image = image.scaled(LcdWidth * scale, LcdHeight * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return image.save(path, "PNG");
+    // Written as every output is: whole or not at all, never into a FIFO or
+    // a device of that name, a link followed to its file.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        if (error) *error = "cannot encode the PNG";
+        return false;
+    }
+    return WriteFileAtomically(QFile::encodeName(path).constData(), png.constData(), static_cast<size_t>(png.size()), error);
 }
 
 static const QStringList ScreenshotSizes = {"LCD, 320 x 240 (*.png)", "Demo Display, 640 x 480 (*.png)"};
@@ -396,7 +407,12 @@ static void SaveScreenshotCommand() {
     QString path = dialog.selectedFiles().first();
     int scale = dialog.selectedNameFilter() == ScreenshotSizes[1] ? 2 : 1;
     settings.setValue("screenshotFolder", QFileInfo(path).absolutePath());
-    if (!SaveLcdScreenshot(path, scale)) PlatformWarn("Warning", "The screenshot could not be written.");
+    std::string error;
+    if (!SaveLcdScreenshot(path, scale, &error))
+        PlatformWarn("Warning", QCoreApplication::translate("Screenshot", "The screenshot could not be written: %1.")
+                                    .arg(QString::fromStdString(error))
+                                    .toUtf8()
+                                    .constData());
 }
 
 // The whole zoom at which the main window, frame and menu bar included, fits

@@ -4,6 +4,9 @@
 #include "desktop.h"
 #include "host.h"
 #include "memory_image.h"
+#include "file_lock.h"
+#include "program_image.h"
+#include "../../firmware/memory/memory.h"
 #include "../../firmware/firmware.h"
 #include "../../firmware/host_ops.h"
 #include "../../firmware/params/params.h"
@@ -15,10 +18,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <iterator>
 #include <vector>
 
@@ -81,6 +90,57 @@ bool ImageHasCable(const Bytes& image, uint32_t cable) {
 
 constexpr uint32_t Loaded = OptCableLoaded, NonLoaded = OptCableNonLoaded;
 
+// An image whose result directory the power-on check empties: three
+// results, the first of them zero words long, the CRC right.
+Bytes ImageToRepair() {
+    FirmwareResetForNewRun();
+    ParamsInit(false);
+    CheckSetupMemory();
+    for (int r = 0; r < 3; ++r) {
+        StartResult(false);
+        std::array<uint16_t, 8> chunk{8, TagTrace};
+        AppendChunk(chunk.data());
+        SetResultState(ResultSaved);
+    }
+    ResultDirectory[0].end = ResultDirectory[0].start;
+    Bytes image = EncodeMemoryImage();
+    FirmwareResetForNewRun();
+    return image;
+}
+
+// A real zolmar-demo on the offscreen platform, with a home of its own so
+// that it never touches the user's settings.
+pid_t StartDemo(const QString& home, const QStringList& args, rlim_t fileSizeLimit = 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (fileSizeLimit != 0) {
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        setenv("HOME", home.toLocal8Bit().constData(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::vector<std::string> copy{ZOLMAR_DEMO_EXE};
+        for (const QString& a : args) copy.push_back(a.toStdString());
+        std::vector<char*> argv;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stderr);
+        execv(ZOLMAR_DEMO_EXE, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to seconds for a file to exist.
+bool WaitForFile(const QString& path, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (QFile::exists(path)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 // The power-on stand-in of the running-instrument test: at its first power-on
 // it runs the test's step while "on", then reads keys until POWER; at the
 // second it notes what it found and ends the run loop.
@@ -108,7 +168,7 @@ class MemoryMenuTest : public QObject {
     void Start(const QString& memory) {
         DestroyMainWindow();
         QVERIFY(CreateMainWindow(false));
-        OpenMemoryImageAtStart(memory.toStdString());
+        OpenMemoryImageAtStart(memory.isEmpty() ? std::nullopt : std::optional<std::string>(memory.toStdString()));
     }
 
 private Q_SLOTS:
@@ -272,7 +332,7 @@ private Q_SLOTS:
     void anImageThatCannotBeWrittenAsksBeforeExit() {
         QDir(dir.path()).mkdir("gone");
         Start(Path("gone/course.img"));
-        QDir(dir.path()).rmdir("gone");
+        QDir(Path("gone")).removeRecursively();   // its lock file with it
         BoxAnswer = QMessageBox::No;
         Desktop.exit->trigger();
         QCOMPARE(ExitCalls, 0);   // stays, so the memory can be saved elsewhere
@@ -281,6 +341,171 @@ private Q_SLOTS:
         BoxAnswer = QMessageBox::Yes;
         Desktop.main->close();
         QCOMPARE(ExitCalls, 1);
+    }
+
+    // Another program holds the image, or it cannot be written: it opens
+    // read-only, the box names why and the title says so; nothing is
+    // written to it, at exit neither.
+    void anImageThatCannotBeKeptOpensReadOnly_data() {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("held") << "is in use by zolmar (process " + QString::number(getpid()) + ")";
+        QTest::newRow("write-protected") << "it is read-only";
+    }
+    void anImageThatCannotBeKeptOpensReadOnly() {
+        QFETCH(QString, why);
+        const QString image = Path("shared.img");
+        const Bytes kept = ImageWithCable(Loaded);
+        Spit(image, kept);
+        FileLock held;
+        std::string text;
+        if (why.contains("in use")) QCOMPARE(LockFile(image.toStdString(), held, text), LockResult::Taken);
+        else chmod(image.toLocal8Bit().constData(), 0444);
+        Start(image);
+        QCOMPARE(BoxTexts.size(), 1);
+        QVERIFY2(BoxTexts[0].contains(why) && BoxTexts[0].contains("read-only"), qPrintable(BoxTexts[0]));
+        QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo - shared.img (read-only)"));
+        ParamsInit(false);
+        QCOMPARE(ParamGet(ParamIdCable), Loaded);   // the memory is the image's
+        ParamSet(ParamIdCable, NonLoaded);
+        QTest::qWait(2500);
+        Desktop.exit->trigger();
+        QCOMPARE(ExitCalls, 1);
+        QCOMPARE(Slurp(image), kept);
+        UnlockFile(held);
+        chmod(image.toLocal8Bit().constData(), 0644);
+    }
+
+    void aRepairIsToldWithTheBackupItKept() {
+        const Bytes image = ImageToRepair();
+        Spit(Path("repair.img"), image);
+        Start(Path("repair.img"));
+        QCOMPARE(BoxTexts.size(), 1);
+        QVERIFY2(BoxTexts[0].contains("'" + Path("repair.img") + ".bak'"), qPrintable(BoxTexts[0]));
+        QCOMPARE(Slurp(Path("repair.img.bak")), image);
+    }
+
+    // FIFOs are refused without waiting for a writer: at start, in Open
+    // Image and as a screenshot.
+    void aFifoIsNeverOpened() {
+        mkfifo(Path("fifo.img").toLocal8Bit().constData(), 0644);
+        Start(Path("fifo.img"));
+        QCOMPARE(BoxTexts.size(), 1);
+        QVERIFY2(BoxTexts[0].contains("is not a regular file"), qPrintable(BoxTexts[0]));
+        DialogAnswer = Path("fifo.img");
+        Desktop.openImage->trigger();
+        QCOMPARE(BoxTexts.size(), 2);
+        QVERIFY2(BoxTexts[1].contains("is not a regular file"), qPrintable(BoxTexts[1]));
+        std::string error;
+        QVERIFY(!SaveLcdScreenshot(Path("fifo.img"), 1, &error));
+        QVERIFY2(error.find("not a regular file") != std::string::npos, error.c_str());
+    }
+
+    // A change of the settings reaches the image within two seconds, with
+    // no exit.
+    void theImageKeepsUpWithTheMemory() {
+        Start(Path("kept-up.img"));
+        ParamsInit(false);
+        ParamSet(ParamIdCable, Loaded);
+        QTest::qWait(2500);
+        QVERIFY(ImageHasCable(Slurp(Path("kept-up.img")), Loaded));
+        ParamsInit(false);
+        ParamSet(ParamIdCable, NonLoaded);
+        QTest::qWait(2500);
+        QVERIFY(ImageHasCable(Slurp(Path("kept-up.img")), NonLoaded));
+    }
+
+    void saveAsOverAnImageAnotherProgramHoldsIsRefused() {
+        Spit(Path("theirs.img"), ImageWithCable(Loaded));
+        FileLock held;
+        std::string text;
+        QCOMPARE(LockFile(Path("theirs.img").toStdString(), held, text), LockResult::Taken);
+        Start("");
+        DialogAnswer = Path("theirs.img");
+        Desktop.saveImage->trigger();
+        QCOMPARE(BoxTexts.size(), 1);
+        QVERIFY2(BoxTexts[0].contains("is in use by"), qPrintable(BoxTexts[0]));
+        QVERIFY(ImageHasCable(Slurp(Path("theirs.img")), Loaded));
+        UnlockFile(held);
+    }
+
+    // A real program: a shutdown signal writes the memory to the image and
+    // the program ends by that signal; a second program meanwhile finds the
+    // image held.
+    void aShutdownSignalWritesTheImage_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int{SIGTERM};
+        QTest::newRow("SIGHUP") << int{SIGHUP};
+        QTest::newRow("SIGINT") << int{SIGINT};
+    }
+    void aShutdownSignalWritesTheImage() {
+        QFETCH(int, sig);
+        const QString image = Path("signal.img"), lock = Path(".signal.img.lock");
+        QFile::remove(image);
+        pid_t pid = StartDemo(dir.path(), {"--memory", image});
+        QVERIFY(WaitForFile(lock, 20));
+        // An empty memory that does not change is not written before the
+        // signal: what is there afterwards, the signal wrote.
+        QVERIFY(!QFile::exists(image));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), sig);
+        const Bytes written = Slurp(image);
+        QVERIFY(CheckMemoryImage(written, nullptr, nullptr));
+        QVERIFY(!QFile::exists(lock));
+    }
+
+    // Under a file size limit the image's write fails as on a full disk
+    // (SIGXFSZ is ignored): the old image stays, the signal still ends it.
+    void aFileSizeLimitFailsTheWriteWithoutKillingTheProgram() {
+        const QString image = Path("limited.img");
+        Spit(image, ImageWithCable(Loaded));
+        const Bytes kept = Slurp(image);
+        QVERIFY(kept.size() > 200);
+        pid_t pid = StartDemo(dir.path(), {"--memory", image}, 200);
+        QVERIFY(WaitForFile(Path(".limited.img.lock"), 20));
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGTERM);
+        QCOMPARE(Slurp(image), kept);
+        QCOMPARE(QDir(dir.path()).entryList(QStringList{".limited.img.tmp*"}, QDir::Hidden | QDir::Files), QStringList{});
+    }
+
+    // The display goes away (the X server ends): Qt ends the program with
+    // exit(), and the image is written on the way out. Needs Xvfb.
+    void aLostDisplayWritesTheImage() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty()) QSKIP("no Xvfb");
+        int fds[2];
+        QVERIFY(pipe(fds) == 0);
+        pid_t server = fork();
+        if (server == 0) {
+            ::close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            const std::string fd = std::to_string(fds[1]), exe = xvfb.toStdString();
+            execl(exe.c_str(), exe.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[1]);
+        char number[16] = {};
+        QVERIFY(read(fds[0], number, sizeof number - 1) > 0);
+        ::close(fds[0]);
+        const QString image = Path("display.img"), lock = Path(".display.img.lock");
+        setenv("DISPLAY", (":" + QString(number).trimmed()).toLocal8Bit().constData(), 1);
+        pid_t pid = StartDemo(dir.path(), {"--memory", image, "-platform", "xcb"});
+        unsetenv("DISPLAY");
+        QVERIFY(WaitForFile(lock, 20));
+        QVERIFY(!QFile::exists(image));
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QVERIFY(CheckMemoryImage(Slurp(image), nullptr, nullptr));
+        QVERIFY(!QFile::exists(lock));
     }
 };
 
