@@ -19,23 +19,36 @@ bool ReadOnly = false;
 std::string ReadOnlyWhy;
 std::vector<uint8_t> InStep;   // the retained memory as the file holds it; empty: unknown
 
-// The retained regions as they lie in memory, for comparing and putting
-// back (not the image's encoding: padding included, byte order the host's).
+// The retained memory as it lies in memory, for comparing and putting back
+// (not the image's encoding: padding included, byte order the host's): the
+// regions, then the settings, which an image keeps by record id.
+struct RawPiece {
+    void* base;
+    size_t bytes;
+};
+
+std::vector<RawPiece> RawPieces() {
+    std::vector<RawPiece> pieces;
+    for (const RetainedRegion& r : RetainedRegions) pieces.push_back({r.base, size_t{r.count} * r.stride});
+    pieces.push_back({ParamStore.data(), sizeof ParamStore});
+    pieces.push_back({ParamTextBuffers.data(), sizeof ParamTextBuffers});
+    return pieces;
+}
+
 std::vector<uint8_t> RawMemory() {
     std::vector<uint8_t> raw;
-    for (const RetainedRegion& r : RetainedRegions) {
-        const uint8_t* p = static_cast<const uint8_t*>(r.base);
-        raw.insert(raw.end(), p, p + size_t{r.count} * r.stride);
+    for (const RawPiece& piece : RawPieces()) {
+        const uint8_t* p = static_cast<const uint8_t*>(piece.base);
+        raw.insert(raw.end(), p, p + piece.bytes);
     }
     return raw;
 }
 
 void PutBackRawMemory(const std::vector<uint8_t>& raw) {
     size_t at = 0;
-    for (const RetainedRegion& r : RetainedRegions) {
-        const size_t n = size_t{r.count} * r.stride;
-        std::memcpy(r.base, raw.data() + at, n);
-        at += n;
+    for (const RawPiece& piece : RawPieces()) {
+        std::memcpy(piece.base, raw.data() + at, piece.bytes);
+        at += piece.bytes;
     }
 }
 
