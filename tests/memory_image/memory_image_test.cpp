@@ -528,6 +528,9 @@ TEST(Version1Image, LoadsWithEverythingItHolds) {
     EXPECT_EQ(LittleEndian32(EncodeMemoryImage().data() + 8), MemoryImageVersion);
 }
 
+// A record id no parameter table of this program has.
+constexpr uint32_t UnknownRecord = 9999;
+
 TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
     const Bytes base = BodyOf(Slurp(Version1Image));
     ApplyBody(base);
@@ -541,7 +544,6 @@ TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
     ASSERT_EQ(ParamGet(ParamIdLanguage), OptLanguageGerman);
     ASSERT_STRNE(ParamTextBuffer(ParamIdCableType), "");
 
-    constexpr uint32_t Unknown = 9999;
     const std::vector<uint16_t> emptyText(16, 0);
     struct Case {
         const char* what;
@@ -562,7 +564,7 @@ TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
          true},
         {"a later table with a record this one lacks",
          [](auto& r, auto&) {
-             Kept k{{Unknown, 1, 1}, 7, {}, std::vector<std::vector<uint16_t>>(ScratchSlot + 1, {7})};
+             Kept k{{UnknownRecord, 1, 1}, 7, {}, std::vector<std::vector<uint16_t>>(ScratchSlot + 1, {7})};
              r.insert(r.begin() + 3, k);
          },
          {}, true},
@@ -611,9 +613,11 @@ TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
         const std::map<uint32_t, Kept> now = SettingsNow();
         EXPECT_EQ(ResultsNow(), results);
         ASSERT_EQ(now.size(), before.size());
+        auto changed = [&c](uint32_t id) {
+            return std::any_of(c.changed.begin(), c.changed.end(), [id](const auto& x) { return x.first == id; });
+        };
         for (const auto& [id, k] : before) {
-            const auto changed = std::find_if(c.changed.begin(), c.changed.end(), [id](const auto& x) { return x.first == id; });
-            if (changed != c.changed.end()) continue;
+            if (changed(id)) continue;
             EXPECT_EQ(now.at(id).value, k.value) << id;
             EXPECT_EQ(now.at(id).text, k.text) << id;
             EXPECT_EQ(now.at(id).slots, k.slots) << id;
@@ -626,9 +630,7 @@ TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
         const std::map<uint32_t, Kept> after = SettingsNow();
         for (const auto& [id, check] : c.changed) check(now.at(id), after.at(id));
         for (const auto& [id, k] : recalled) {
-            if (std::find_if(c.changed.begin(), c.changed.end(), [id](const auto& x) { return x.first == id; }) !=
-                c.changed.end())
-                continue;
+            if (changed(id)) continue;
             EXPECT_EQ(after.at(id).value, k.value) << id;
             EXPECT_EQ(after.at(id).text, k.text) << id;
         }
