@@ -12,12 +12,12 @@ using ResultMemory = MemoryTest;
 TEST_F(ResultMemory, CodesTranslateBothWaysAndUnknownsGiveZero) {
     EXPECT_EQ(ResultCodeTable[ResultCodeRows].code, 0u);
     EXPECT_EQ(ResultCodeToTextId(4), ParamIdOperatorsName);   // not 408, which is a code of its own
-    EXPECT_EQ(ResultCodeToTextId(408), 143u);
+    EXPECT_EQ(ResultCodeToTextId(408), OptSmooth7);
     EXPECT_EQ(TextIdToResultCode(ParamIdOperatorsName), 4u);
     EXPECT_EQ(TextIdToResultCode(OptModeL1Continuous), 743u);
     EXPECT_EQ(ResultCodeToTextId(224), OptModeL2Individual);   // the last row
     EXPECT_EQ(ResultCodeToTextId(7), 0u);
-    EXPECT_EQ(TextIdToResultCode(75), 0u);   // ZOOM is no part of a result
+    EXPECT_EQ(TextIdToResultCode(ParamIdZoom), 0u);   // ZOOM is no part of a result
     EXPECT_EQ(ResultCodeToTextId(0), 0u);
 }
 

@@ -13,10 +13,16 @@ struct MainItem {
     int32_t row;
 };
 constexpr MainItem MainItems[] = {
-    {112, 26},  {113, 38},  {43, 50},   {108, 62},  {44, 74},   {109, 86},    // single pair
-    {110, 100}, {111, 112}, {45, 124},                                        // double pair
-    {46, 138},  {47, 150},                                                    // comparison to memory
-    {265, 164}, {437, 176}, {285, 188}, {266, 200}, {287, 212},               // others
+    // single pair
+    {Text::ModeL1Individual, 26}, {Text::ModeL2Individual, 38}, {Text::ModeL1Continuous, 50},
+    {Text::ModeL2Continuous, 62}, {Text::ModeL1LongTime, 74}, {Text::ModeL2LongTime, 86},
+    // double pair
+    {Text::ModeL1AndL2, 100}, {Text::ModeL1MinusL2, 112}, {Text::ModeXtalk, 124},
+    // comparison to memory
+    {Text::ModeL1AndMemory, 138}, {Text::ModeL1MinusMemory, 150},
+    // others
+    {Text::HelpMenu, 164}, {Text::PcControl, 176}, {Text::BatteryManagerItem, 188}, {Text::Settings, 200},
+    {Text::StatusAndOptions, 212},
 };
 constexpr int32_t ItemX = 125;
 constexpr int32_t CableKindX = 2, CableKindY = 211;
@@ -41,7 +47,7 @@ TEST(MainMenu, LayoutInEveryLanguage) {
         s.Run(PowerOn);
         const Snap& menu = s.End();
         ASSERT_TRUE(menu.on);
-        EXPECT_EQ(menu.Title(), TextIn(lc.language, 402));
+        EXPECT_EQ(menu.Title(), TextIn(lc.language, Text::MainMenu));
 
         for (const MainItem& item : MainItems) {
             EXPECT_EQ(menu.TextAt(ItemX, item.row), TextIn(lc.language, item.text)) << item.text;
@@ -51,8 +57,8 @@ TEST(MainMenu, LayoutInEveryLanguage) {
                 }
         }
         EXPECT_EQ(menu.HighlightedRows(ItemX), std::vector<int32_t>{26});
-        EXPECT_EQ(menu.TextAt(CableKindX, CableKindY), TextIn(lc.language, 116));
-        EXPECT_TRUE(menu.Shows(TextIn(lc.language, 343)));   // F1 CABLE
+        EXPECT_EQ(menu.TextAt(CableKindX, CableKindY), TextIn(lc.language, Text::CableNonLoaded));
+        EXPECT_TRUE(menu.Shows(TextIn(lc.language, Text::CableLabel)));   // F1
 
         // The group captions stand right-aligned before the bars.
         for (int32_t row : {50, 62, 106, 118, 138, 150, 188}) {

@@ -20,7 +20,7 @@ TEST(FactoryDefaults, RestoreEveryValueAndEnglishThenRestart) {
     // A German PC: the power-on sets the language once per run.
     ParamSet(ParamIdLanguage, OptLanguageGerman);
     ParamsInit(false);
-    ASSERT_EQ(*CurrentLanguage, 424);
+    ASSERT_EQ(*CurrentLanguage, int32_t(OptLanguageGerman));
     // The user's changes.
     std::strcpy(ParamTextBuffer(ParamIdOperatorsName), "ANNA");
     ParamSet(ParamIdPowerOffTime, OptOffTimeOff);
@@ -46,7 +46,7 @@ TEST(FactoryDefaults, RestoreEveryValueAndEnglishThenRestart) {
     EXPECT_EQ(RunState, RunRestarting);
     EXPECT_NE(KeyEventQueue.head, KeyEventQueue.tail);
 
-    EXPECT_EQ(*CurrentLanguage, 422);
+    EXPECT_EQ(*CurrentLanguage, int32_t(OptLanguageEnglish));
     EXPECT_STREQ(ParamTextBuffer(ParamIdOperatorsName), "");
     EXPECT_EQ(ParamGet(ParamIdPowerOffTime), OptOffTime15Min);
     EXPECT_EQ(ParamGet(ParamIdPvUnit), OptPvUnitVHalf);

@@ -100,19 +100,25 @@ TEST_F(ParamsTest, FirstPowerOnIsAColdStartWithDefaults) {
         uint32_t value;
     };
     const Expect expected[] = {
-        {42, 43},     // MODE: L1 CONTINUOUS (first option)
-        {114, 116},   // CABLE: NON-LOADED
-        {73, 72},     // PV UNIT: V/2
-        {3, 4},       // MEASURING MODE: TDR
-        {48, 83},     // RANGE: 3200 m
-        {55, 133},    // PULSE: 10 ns is not offered at 3200 m, so 3 us
-        {411, 415}, {412, 414}, {420, 422}, {409, 1}, {176, 0}, {181, 182}, {3333, 35},
-        {70, 667}, {117, 667}, {71, 2000}, {72, 1000},
-        {149, 1315},  // 131.5 Ohm/km: 138.0 at 20 C taken to 8.0 C
-        {151, 80},
+        {ParamIdMode, OptModeL1Continuous},     // MODE: L1 CONTINUOUS (first option)
+        {ParamIdCable, OptCableNonLoaded},   // CABLE: NON-LOADED
+        {ParamIdPvUnit, OptPvUnitVHalf},     // PV UNIT: V/2
+        {ParamIdMeasuringMode, OptMeasuringModeTdr},       // MEASURING MODE: TDR
+        {ParamIdRange, OptRange3200m},     // RANGE: 3200 m
+        {ParamIdPulse, OptPulse3us},    // PULSE: 10 ns is not offered at 3200 m, so 3 us
+        {ParamIdPowerOffTime, OptOffTime15Min},
+        {ParamIdLightOffTime, OptOffTime5Min},
+        {ParamIdLanguage, OptLanguageEnglish},
+        {ParamIdKeyBeep, 1},
+        {ParamIdUseTavil, 0},
+        {ParamIdZ, OptZ50Ohm},
+        {ParamIdSlaveType, OptSlaveTypeNone},
+        {ParamIdPvf, 667}, {ParamIdVop, 667}, {ParamIdV, 2000}, {ParamIdVHalf, 1000},
+        {ParamIdCableResistance, 1315},  // 131.5 Ohm/km: 138.0 at 20 C taken to 8.0 C
+        {ParamIdCableTemperature, 80},
     };
     for (const Expect& e : expected) EXPECT_EQ(ParamGet(e.id), e.value) << e.id;
-    for (ParamId text : {438, 439, 408, 127, 544, 545, 546, 547}) EXPECT_STREQ(ParamTextBuffer(text), "") << text;
+    for (ParamId text : {ParamIdResultName, ParamIdSetupName, ParamIdOperatorsName, ParamIdCableType, ParamIdSerialNumber, ParamIdSoftwareVersion, ParamIdSlaveSerialNum, ParamIdSlaveSwVersion}) EXPECT_STREQ(ParamTextBuffer(text), "") << text;
     EXPECT_EQ(std::memcmp(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp), 0);
 }
 
@@ -123,7 +129,7 @@ TEST_F(ParamsTest, ValueReferencesFollowTheStore) {
     EXPECT_EQ(StartTimeValue, &ParamStore[ParamFind(ParamIdStartTime)].value);
     EXPECT_EQ(DurationValue, &ParamStore[ParamFind(ParamIdDuration)].value);
     ParamSet(ParamIdLanguage, OptLanguageGerman);
-    EXPECT_EQ(*CurrentLanguage, 424);
+    EXPECT_EQ(*CurrentLanguage, int32_t(OptLanguageGerman));
     EXPECT_EQ(LanguageSlot(), 2u);
 }
 
@@ -181,23 +187,23 @@ struct ValidationCase {
 
 TEST_F(ParamsTest, RevalidationCorrectsEveryType) {
     const ValidationCase cases[] = {
-        {"number above its maximum", 571, 70000, 65535},
-        {"choice outside its list", 411, 999, 413},
-        {"choice 0", 42, 0, 43},
-        {"language not offered", 420, 425, 422},
-        {"switch", 409, 7, 1},
-        {"duration of 1000 days", 469, 1000u * 86400, 86399999},
-        {"duration just below", 469, 86399999, 86399999},
-        {"date-time is not limited", 428, 0xFFFFFFFF, 0xFFFFFFFF},
-        {"fixed below, sign-extended", 151, Signed(-1000), Signed(-999)},
-        {"fixed negative in the low half", 151, 0x0000FFFF, Signed(-1)},
-        {"fixed upper half ignored", 154, 0x12340100, 256},
-        {"fixed low half negative", 154, 40000, 1},
-        {"fixed above", 72, 1500, 1499},
-        {"NoValue allowed", 147, Signed(NoValue), Signed(NoValue)},
-        {"NoValue allowed, upper half kept", 153, 0x8000, 0x8000},
-        {"NoValue not allowed", 157, Signed(NoValue), 1},
-        {"pulse not offered", 55, 104, 133},
+        {"number above its maximum", ParamIdServiceFunction, 70000, 65535},
+        {"choice outside its list", ParamIdPowerOffTime, 999, OptOffTimeOff},
+        {"choice 0", ParamIdMode, 0, OptModeL1Continuous},
+        {"language not offered", ParamIdLanguage, Text::LanguageUnnamed, OptLanguageEnglish},
+        {"switch", ParamIdKeyBeep, 7, 1},
+        {"duration of 1000 days", ParamIdDuration, 1000u * 86400, 86399999},
+        {"duration just below", ParamIdDuration, 86399999, 86399999},
+        {"date-time is not limited", ParamIdTime, 0xFFFFFFFF, 0xFFFFFFFF},
+        {"fixed below, sign-extended", ParamIdCableTemperature, Signed(-1000), Signed(-999)},
+        {"fixed negative in the low half", ParamIdCableTemperature, 0x0000FFFF, Signed(-1)},
+        {"fixed upper half ignored", ParamIdCableCapacitance, 0x12340100, 256},
+        {"fixed low half negative", ParamIdCableCapacitance, 40000, 1},
+        {"fixed above", ParamIdVHalf, 1500, 1499},
+        {"NoValue allowed", ParamIdCableDiameter, Signed(NoValue), Signed(NoValue)},
+        {"NoValue allowed, upper half kept", ParamIdCableLength, 0x8000, 0x8000},
+        {"NoValue not allowed", ParamIdCableResistance20C, Signed(NoValue), 1},
+        {"pulse not offered", ParamIdPulse, OptPulse330us, OptPulse3us},
     };
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +223,8 @@ TEST_F(ParamsTest, TextBuffersKeepTheirTerminator) {
     ASSERT_NE(ParamTextBuffer(ParamIdResultName), nullptr);
     EXPECT_EQ(std::strlen(ParamTextBuffer(ParamIdResultName)), 15u);
     // A patched capacity never reaches past the buffer.
-    const ParamPatch patch[] = {{408, ParamField::Upper, 1000}, {439, ParamField::Upper, 0}, {438, ParamField::Upper, 5}, {}};
+    const ParamPatch patch[] = {
+        {ParamIdOperatorsName, ParamField::Upper, 1000}, {ParamIdSetupName, ParamField::Upper, 0}, {ParamIdResultName, ParamField::Upper, 5}, {}};
     std::memset(ParamTextBuffer(ParamIdOperatorsName), 'B', ParamTextCapacity);
     std::memset(ParamTextBuffer(ParamIdSetupName), 'B', ParamTextCapacity);
     ParamApplyPatch(patch);
@@ -241,7 +248,7 @@ TEST_F(ParamsTest, UnknownIdsChangeNothing) {
     EXPECT_EQ(ParamSet(9999, 5), -1);
     EXPECT_EQ(ParamSet(0, 5), -1);
     EXPECT_EQ(ParamSetAccess(9999, 3), -1);
-    const ParamPatch patch[] = {{9999, ParamField::Value, 1}, {48, static_cast<ParamField>(9), 77}, {}};
+    const ParamPatch patch[] = {{9999, ParamField::Value, 1}, {ParamIdRange, static_cast<ParamField>(9), OptRange32m}, {}};
     ParamApplyPatch(patch);
     EXPECT_TRUE(unchanged());
     EXPECT_EQ(ParamGet(9999), 0u);
@@ -255,10 +262,10 @@ TEST_F(ParamsTest, UnknownIdsChangeNothing) {
 
 TEST_F(ParamsTest, PatchesMaskTheirFieldsAndValidate) {
     const ParamPatch patch[] = {
-        {42, ParamField::Access, 6},      // 6 AND 3: ReadOnly
-        {147, ParamField::Format, 33},    // 33 AND 31: 1 decimal
-        {48, ParamField::Value, 12345},   // not an option: validated to the first
-        {571, ParamField::Upper, 10},     // clamps the value already there
+        {ParamIdMode, ParamField::Access, 6},      // 6 AND 3: ReadOnly
+        {ParamIdCableDiameter, ParamField::Format, 33},    // 33 AND 31: 1 decimal
+        {ParamIdRange, ParamField::Value, 12345},   // not an option: validated to the first
+        {ParamIdServiceFunction, ParamField::Upper, 10},     // clamps the value already there
         {},
     };
     ParamSet(ParamIdServiceFunction, 50);
@@ -269,7 +276,7 @@ TEST_F(ParamsTest, PatchesMaskTheirFieldsAndValidate) {
     EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
     EXPECT_EQ(ParamGet(ParamIdServiceFunction), 10u);
     // A choice list reference that names no list leaves an empty list.
-    const ParamPatch badList[] = {{48, ParamField::Lower, 0xFFFF}, {}};
+    const ParamPatch badList[] = {{ParamIdRange, ParamField::Lower, 0xFFFF}, {}};
     ParamApplyPatch(badList);
     EXPECT_EQ(IdListLength(ParamChoices(ParamIdRange)), 0u);
     EXPECT_EQ(ParamGet(ParamIdRange), 0u);
@@ -282,8 +289,8 @@ TEST_F(ParamsTest, LoadedCableNarrowsRangeAndPulseAndBack) {
     ParamsInit(false);
     EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
     EXPECT_EQ(ParamGet(ParamIdPulse), OptPulse330us);
-    EXPECT_EQ(ListOf(ParamChoices(ParamIdRange)), (std::vector<uint32_t>{86, 85, 84}));
-    EXPECT_EQ(ListOf(ParamChoices(ParamIdPulse)), (std::vector<uint32_t>{104}));
+    EXPECT_EQ(ListOf(ParamChoices(ParamIdRange)), (std::vector<uint32_t>{OptRange32000m, OptRange16000m, OptRange6400m}));
+    EXPECT_EQ(ListOf(ParamChoices(ParamIdPulse)), (std::vector<uint32_t>{OptPulse330us}));
     ParamSet(ParamIdCable, OptCableNonLoaded);
     ParamsInit(false);
     EXPECT_EQ(ParamGet(ParamIdRange), OptRange32000m);
@@ -297,17 +304,26 @@ TEST_F(ParamsTest, EachRangeOffersItsPulses) {
         std::vector<uint32_t> pulses;
     };
     const Offer offers[] = {
-        {76, {710}}, {77, {710}}, {78, {710}}, {79, {128, 710}}, {80, {130, 129, 56}}, {81, {59, 130, 129}},
-        {82, {101, 132, 131}}, {83, {133, 101, 132}}, {84, {134, 133}}, {85, {134}}, {86, {134}},
+        {OptRange16m, {OptPulse3ns}},
+        {OptRange32m, {OptPulse3ns}},
+        {OptRange64m, {OptPulse3ns}},
+        {OptRange160m, {OptPulse6ns, OptPulse3ns}},
+        {OptRange320m, {OptPulse60ns, OptPulse30ns, OptPulse10ns}},
+        {OptRange640m, {OptPulse100ns, OptPulse60ns, OptPulse30ns}},
+        {OptRange1600m, {OptPulse1us, OptPulse600ns, OptPulse300ns}},
+        {OptRange3200m, {OptPulse3us, OptPulse1us, OptPulse600ns}},
+        {OptRange6400m, {OptPulse6us, OptPulse3us}},
+        {OptRange16000m, {OptPulse6us}},
+        {OptRange32000m, {OptPulse6us}},
     };
     for (const Offer& o : offers) {
         SCOPED_TRACE(o.range);
         ParamSet(ParamIdRange, o.range);
-        ParamSet(ParamIdPulse, OptPulse10ns);   // 10 ns
+        ParamSet(ParamIdPulse, OptPulse10ns);
         ParamsInit(false);
         EXPECT_EQ(ParamGet(ParamIdRange), o.range);
         EXPECT_EQ(ListOf(ParamChoices(ParamIdPulse)), o.pulses);
-        uint32_t kept = o.range == 80 ? 56 : o.pulses.front();
+        uint32_t kept = o.range == OptRange320m ? OptPulse10ns : o.pulses.front();
         EXPECT_EQ(ParamGet(ParamIdPulse), kept);
     }
 }
@@ -340,13 +356,16 @@ TEST_F(ParamsTest, OnlyTheVelocityOfUnitAndCableIsShown) {
         uint32_t unit, cable;
         ParamId editable;
     };
-    const Shown cases[] = {{72, 116, 72}, {72, 115, 121}, {117, 116, 117}, {117, 115, 118}};
+    const Shown cases[] = {{OptPvUnitVHalf, OptCableNonLoaded, ParamIdVHalf},
+                           {OptPvUnitVHalf, OptCableLoaded, ParamIdVHalfLoaded},
+                           {OptPvUnitVop, OptCableNonLoaded, ParamIdVop},
+                           {OptPvUnitVop, OptCableLoaded, ParamIdVopLoaded}};
     for (const Shown& c : cases) {
         SCOPED_TRACE(c.editable);
         ParamSet(ParamIdPvUnit, c.unit);
         ParamSet(ParamIdCable, c.cable);
         ParamsInit(false);
-        for (ParamId v : {70, 117, 71, 72, 119, 118, 120, 121})
+        for (ParamId v : {ParamIdPvf, ParamIdVop, ParamIdV, ParamIdVHalf, ParamIdPvfLoaded, ParamIdVopLoaded, ParamIdVLoaded, ParamIdVHalfLoaded})
             EXPECT_EQ(ParamGetAccess(v), v == c.editable ? ParamAccess::Editable : ParamAccess::Hidden) << v;
     }
 }
@@ -392,11 +411,11 @@ TEST_F(ParamsTest, ActionsRunTheirOperation) {
     };
     // SAVE and OK close a form with the saved bit, CANCEL just closes;
     // records without an operation run nothing.
-    const Run runs[] = {{464, 0x1001}, {465, 1}, {466, 0x1001}, {437, 0}, {404, 0}, {32, 0}, {572, 0}, {42, 0}};
+    const Run runs[] = {{ParamIdSave, 0x1001}, {ParamIdCancel, 1}, {ParamIdOk, 0x1001}, {ParamIdPcControl, 0}, {ParamIdUpgrade, 0}, {ParamIdStart, 0}, {ParamIdStartServiceFunction, 0}, {ParamIdMode, 0}};
     for (const Run& r : runs) EXPECT_EQ(ParamRunAction(ParamFind(r.id)), r.result) << r.id;
     ParamSet(ParamIdSave, 0xFFFFFF);   // a damaged operation reference runs nothing
     EXPECT_EQ(ParamRunAction(ParamFind(ParamIdSave)), 0);
-    EXPECT_EQ(ListOf(ParamGroupRows(ParamFind(ParamIdGeneralSettings))), (std::vector<uint32_t>{408, 406, 411, 409, 73, 420, 418, 404}));
+    EXPECT_EQ(ListOf(ParamGroupRows(ParamFind(ParamIdGeneralSettings))), (std::vector<uint32_t>{ParamIdOperatorsName, ParamIdDateTime, ParamIdPowerOffTime, ParamIdKeyBeep, ParamIdPvUnit, ParamIdLanguage, ParamIdLoadFactoryDefaults, ParamIdUpgrade}));
     EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(ParamIdBlankSoftKey))), 0u);
     EXPECT_EQ(IdListLength(ParamGroupRows(ParamFind(ParamIdMode))), 0u);
 }
@@ -413,16 +432,16 @@ struct PrintCase {
 
 TEST_F(ParamsTest, ValuesPrintByType) {
     const PrintCase cases[] = {
-        {"number", 571, 65535, "65535", 0},
-        {"switch on", 409, 1, "[*]", 0},
-        {"switch off", 409, 0, "[ ]", 0},
-        {"fixed, 3 decimals", 70, 667, "0.667", 0},
-        {"fixed, 1 decimal, padded", 71, 2000, " 200.0", 6},
-        {"fixed, negative", 151, Signed(-50), " -5.0", 5},
-        {"fixed NoValue", 147, Signed(NoValue), "<none>", 5},
-        {"date-time", 428, 5184000 + 3723, "01/03/2000-01:02:03", 0},
-        {"duration", 469, 90061, " 1-01:01:01", 0},
-        {"action", 418, 0, "<none>", 0},
+        {"number", ParamIdServiceFunction, 65535, "65535", 0},
+        {"switch on", ParamIdKeyBeep, 1, "[*]", 0},
+        {"switch off", ParamIdKeyBeep, 0, "[ ]", 0},
+        {"fixed, 3 decimals", ParamIdPvf, 667, "0.667", 0},
+        {"fixed, 1 decimal, padded", ParamIdV, 2000, " 200.0", 6},
+        {"fixed, negative", ParamIdCableTemperature, Signed(-50), " -5.0", 5},
+        {"fixed NoValue", ParamIdCableDiameter, Signed(NoValue), "<none>", 5},
+        {"date-time", ParamIdTime, 5184000 + 3723, "01/03/2000-01:02:03", 0},
+        {"duration", ParamIdDuration, 90061, " 1-01:01:01", 0},
+        {"action", ParamIdLoadFactoryDefaults, 0, "<none>", 0},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,7 +30,7 @@ std::vector<TextId> AllIds() {
 }
 
 struct TextTable : ::testing::Test {
-    int32_t language = 422;
+    int32_t language = Text::LanguageEnglish;
     void SetUp() override {
         HeadlessResetForNewRun(HeadlessConfig{});
         CurrentLanguage = &language;
@@ -44,7 +44,7 @@ struct TextTable : ::testing::Test {
 
 TEST_F(TextTable, StartsInEnglishAndResetsThere) {
     TextTableResetForNewRun();
-    EXPECT_EQ(*CurrentLanguage, 422);
+    EXPECT_EQ(*CurrentLanguage, int32_t(Text::LanguageEnglish));
     EXPECT_EQ(LanguageSlot(), 0u);
     EXPECT_STREQ(TextPointer(Text::MainMenu), "MAIN MENU");
 }
@@ -72,10 +72,10 @@ TEST_F(TextTable, LanguageNamesAndSwitching) {
 
     // What is printed follows the language at once, soft keys and titles alike.
     ScreenTextClear();
-    language = 422;
+    language = Text::LanguageEnglish;
     GotoXY(160, 9);
     PrintTextCentred(Text::MainMenu);
-    language = 423;
+    language = Text::LanguageRussian;
     GotoXY(160, 30);
     PrintTextCentred(Text::MainMenu);
     ASSERT_EQ(ScreenTextCount(), 2u);
@@ -107,7 +107,7 @@ TEST_F(TextTable, StringsAreEvenAlignedAndZeroPadded) {
 }
 
 TEST_F(TextTable, GetTextCopiesOddAndEvenLengthsWhole) {
-    for (TextId id : {TextId(42) /* "MODE" */, TextId(48) /* "RANGE" */, TextId(3398) /* a help page */}) {
+    for (TextId id : {Text::Mode, Text::Range, Text::HelpPageSinglePair}) {
         for (int32_t lang : Selectable) {
             const std::string expected = Text(id, lang);
             std::vector<char> buffer(expected.size() + 2, '\x55');
@@ -120,13 +120,13 @@ TEST_F(TextTable, GetTextCopiesOddAndEvenLengthsWhole) {
 TEST_F(TextTable, GetTextNeverWritesPastTheBuffer) {
     struct Case { TextId id; size_t size; const char* expected; };
     const Case cases[] = {
-        {48, 6, "RANGE"},   // exactly enough, odd length
-        {42, 5, "MODE"},    // exactly enough, even length
-        {48, 5, "RANG"},
-        {48, 4, "RAN"},
-        {42, 4, "MOD"},
-        {48, 1, ""},
-        {3396, 16, "\v010\tCPROPAGATI"},
+        {Text::Range, 6, "RANGE"},   // exactly enough, odd length
+        {Text::Mode, 5, "MODE"},    // exactly enough, even length
+        {Text::Range, 5, "RANG"},
+        {Text::Range, 4, "RAN"},
+        {Text::Mode, 4, "MOD"},
+        {Text::Range, 1, ""},
+        {Text::HelpPagePropagationVelocity, 16, "\v010\tCPROPAGATI"},
     };
     for (const Case& c : cases) {
         char buffer[32];
@@ -225,18 +225,18 @@ namespace {
 TEST_F(TextTable, HelpPagesCarryTheirHeadingAndPicture) {
     struct Page { TextId id; const char* heading; int picture; };
     const Page pages[] = {
-        {3396, "PROPAGATION VELOCITY", 111}, {3397, "CROSS TALK POINT LOCATION (XTALK)", 115},
-        {3398, "THE STEPS OF MEASUREMENT", 0}, {3399, "COMPARISON TO MEMORY", 0},
-        {3400, "COMPARISON OF TWO PAIRS", 0}, {3401, "JOINTS (splices)", 102},
-        {3402, "CAPACITANCE NETWORK", 101}, {3403, "WET SECTION", 114},
-        {3404, "OPEN SHEATH", 107}, {3405, "CHANGE OF CABLE TYPE (mismatch)", 105},
-        {3406, "SHORT CIRCUIT (shunt fault)", 108}, {3407, "OPEN CIRCUIT (series faults)", 106},
-        {3408, "TAPPING", 109}, {3409, "LOOSE CONTACT", 104},
-        {3410, "UNWANTED LOADCOILS", 103}, {3411, "BATTERY MANAGER", 0},
-        {3412, "DATA TRANSFER PC PROGRAM", 0},
+        {Text::HelpPagePropagationVelocity, "PROPAGATION VELOCITY", 111}, {Text::HelpPageXtalk, "CROSS TALK POINT LOCATION (XTALK)", 115},
+        {Text::HelpPageSinglePair, "THE STEPS OF MEASUREMENT", 0}, {Text::HelpPageComparisonToMemory, "COMPARISON TO MEMORY", 0},
+        {Text::HelpPagePairComparison, "COMPARISON OF TWO PAIRS", 0}, {Text::HelpPageJoints, "JOINTS (splices)", 102},
+        {Text::HelpPageCapacitanceNetwork, "CAPACITANCE NETWORK", 101}, {Text::HelpPageWetSection, "WET SECTION", 114},
+        {Text::HelpPageOpenSheath, "OPEN SHEATH", 107}, {Text::HelpPageMismatch, "CHANGE OF CABLE TYPE (mismatch)", 105},
+        {Text::HelpPageShort, "SHORT CIRCUIT (shunt fault)", 108}, {Text::HelpPageOpen, "OPEN CIRCUIT (series faults)", 106},
+        {Text::HelpPageTapping, "TAPPING", 109}, {Text::HelpPageLooseContact, "LOOSE CONTACT", 104},
+        {Text::HelpPageLoadcoil, "UNWANTED LOADCOILS", 103}, {Text::HelpPageBatteryManager, "BATTERY MANAGER", 0},
+        {Text::HelpPagePcControl, "DATA TRANSFER PC PROGRAM", 0},
     };
     for (const Page& p : pages) {
-        const std::string english = Text(p.id, 422);
+        const std::string english = Text(p.id, Text::LanguageEnglish);
         const size_t start = english.find(p.heading);
         EXPECT_NE(start, std::string::npos) << p.id;
         EXPECT_EQ(english.find_first_of("\n"), start + std::strlen(p.heading)) << p.id << ": heading is not the first line";
