@@ -11,7 +11,7 @@ using FormEngine = FormsTest;
 TEST_F(FormEngine, ListEntriesAreRowsButtonsOrNothing) {
     // SAVE (button), unknown id, SETUP TYPE (Hidden), blank button, CANCEL,
     // RESULT NAME, blank row.
-    const uint32_t list[] = {464, 9999, 123, 33, 465, 438, 34, 0};
+    const uint32_t list[] = {ParamIdSave, 9999, ParamIdSetupType, ParamIdBlankSoftKey, ParamIdCancel, ParamIdResultName, ParamIdBlankRow, 0};
     EXPECT_EQ(FormRow(list, 0, false), ParamFind(ParamIdResultName));
     EXPECT_EQ(FormRow(list, 1, false), ParamFind(ParamIdBlankRow));
     EXPECT_EQ(FormRow(list, 2, false), -1);
@@ -27,7 +27,7 @@ TEST_F(FormEngine, ListEntriesAreRowsButtonsOrNothing) {
 }
 
 TEST_F(FormEngine, ButtonsSitOnTheirSoftKeysAndModeEightIgnoresEsc) {
-    const uint32_t list[] = {464, 33, 465, 438, 0};   // SAVE, blank, CANCEL; RESULT NAME
+    const uint32_t list[] = {ParamIdSave, ParamIdBlankSoftKey, ParamIdCancel, ParamIdResultName, 0};   // SAVE, blank, CANCEL; RESULT NAME
     bool seen = false;
     config.onSnap = [&](uint32_t) {
         seen = true;
@@ -68,8 +68,8 @@ TEST_F(FormEngine, ButtonsSitOnTheirSoftKeysAndModeEightIgnoresEsc) {
 TEST_F(FormEngine, LongListsScrollByOneRowAtTheEdges) {
     // START TIME (ReadOnly) and nineteen editable rows; a Hidden record and an
     // unknown id take no row.
-    const uint32_t list[] = {468, 123, 9999, 3333, 3335, 3, 42, 48, 55, 64, 73, 75, 114,
-                             136, 158, 161, 176, 409, 410, 417, 411, 412, 0};
+    const uint32_t list[] = {ParamIdStartTime, ParamIdSetupType, 9999, ParamIdSlaveType, ParamIdActiveBridge, ParamIdMeasuringMode, ParamIdMode, ParamIdRange, ParamIdPulse, ParamIdGain, ParamIdPvUnit, ParamIdZoom, ParamIdCable,
+                             ParamIdSmooth, ParamIdCableConductor, ParamIdCableInsulation, ParamIdUseTavil, ParamIdKeyBeep, ParamIdSaveWarning, ParamIdLowBattBeep, ParamIdPowerOffTime, ParamIdLightOffTime, 0};
     std::vector<std::string> seen;
     config.onSnap = [&](uint32_t) {
         std::string marks = TextAt(312, 35) == "↑" ? "up" : "";
@@ -93,29 +93,29 @@ TEST_F(FormEngine, LongListsScrollByOneRowAtTheEdges) {
                         "MEASURING MODE|LIGHT OFF TIME|up",   // the end: DOWN ignored
                         "START TIME|SAVE WARNING|down",       // UP on the first scrolls back
                     }));
-    EXPECT_TRUE(Marked(1, 3333));
+    EXPECT_TRUE(Marked(1, ParamIdSlaveType));
     EXPECT_EQ(EntryAt(FormLabelX, 35)->fg, FormReadOnlyColour);
     EXPECT_EQ(EntryAt(FormLabelX, 46)->fg, 1u);
 }
 
 TEST_F(FormEngine, AFormWithoutSelectableRowsOnlyScrolls) {
-    std::vector<uint32_t> list(20, 468);   // START TIME twenty times, read-only
+    std::vector<uint32_t> list(20, ParamIdStartTime);   // START TIME twenty times, read-only
     list.push_back(0);
     std::vector<std::string> firstLabels;
     config.onSnap = [&](uint32_t) { firstLabels.push_back(Label(0) + (TextAt(312, 35).empty() ? "" : " up")); };
     EXPECT_EQ(PlayForm("ENTER LEFT RIGHT HELP DOWN snap UP snap UP snap ESC", 403, list.data()), 0);
     EXPECT_EQ(firstLabels, (std::vector<std::string>{"START TIME up", "START TIME", "START TIME"}));
-    EXPECT_FALSE(Marked(0, 468));
+    EXPECT_FALSE(Marked(0, ParamIdStartTime));
 }
 
 TEST_F(FormEngine, GroupRowsOpenSubFormsAndPowerThereOnlyClosesTheSubForm) {
-    const uint32_t list[] = {176, 403, 0};   // USE TAVIL, GENERAL SETTINGS
+    const uint32_t list[] = {ParamIdUseTavil, ParamIdGeneralSettings, 0};   // USE TAVIL, GENERAL SETTINGS
     std::vector<std::string> titles;
     config.onSnap = [&](uint32_t) { titles.push_back(Title()); };
     // KEY BEEP switched in the sub-form counts as a change of the parent.
     EXPECT_EQ(PlayForm("DOWN ENTER snap DOWN DOWN DOWN ENTER ESC snap ESC", 551, list), 0x100);
     EXPECT_EQ(titles, (std::vector<std::string>{"GENERAL SETTINGS", "ABOUT"}));
-    EXPECT_TRUE(Marked(1, 403));
+    EXPECT_TRUE(Marked(1, ParamIdGeneralSettings));
     EXPECT_EQ(ParamGet(ParamIdKeyBeep), 0u);
 
     Fresh();
@@ -129,7 +129,7 @@ TEST_F(FormEngine, EnterEditsEachTypeInPlace) {
     // SERVICE FUNCTION (Number), CABLE DIAMETER (Fixed, may be empty), CABLE
     // CAPACITANCE (Fixed), CABLE TEMPERATURE (Fixed, signed), DURATION made
     // editable below.
-    const uint32_t list[] = {571, 147, 154, 151, 469, 0};
+    const uint32_t list[] = {ParamIdServiceFunction, ParamIdCableDiameter, ParamIdCableCapacitance, ParamIdCableTemperature, ParamIdDuration, 0};
     struct Case {
         const char* keys;
         ParamId id;
@@ -139,15 +139,15 @@ TEST_F(FormEngine, EnterEditsEachTypeInPlace) {
         {"ENTER 123 ENTER", 571, 123, 0x100},
         {"ENTER 99999999 ENTER", 571, 65535, 0x100},   // 7 digits, then the limit
         {"ENTER ENTER", 571, 0, 0x100},                // an empty entry keeps the value
-        {"ENTER 5 ESC", 571, 0, 0},
+        {"ENTER 5 ESC", ParamIdServiceFunction, 0, 0},
         {"DOWN ENTER ENTER", 147, NoValue, 0x100},     // empty: no value
         {"DOWN ENTER 55 ENTER", 147, 55, 0x100},
-        {"DOWN ENTER 9 ESC", 147, 40, 0},
-        {"DOWN DOWN ENTER ENTER", 154, 490, 0},        // empty not allowed: kept
+        {"DOWN ENTER 9 ESC", ParamIdCableDiameter, 40, 0},
+        {"DOWN DOWN ENTER ENTER", ParamIdCableCapacitance, 490, 0},        // empty not allowed: kept
         {"DOWN DOWN ENTER 0 ENTER", 154, 1, 0x100},    // clamped to the lower limit
         {"DOWN DOWN DOWN ENTER 9999 ENTER", 151, 999, 0x100},
         {"DOWN DOWN DOWN DOWN ENTER 02103000", 469, 2 * 86400 + 10 * 3600 + 30 * 60, 0x100},
-        {"DOWN DOWN DOWN DOWN ENTER 01250000", 469, 0, 0},   // no 25th hour
+        {"DOWN DOWN DOWN DOWN ENTER 01250000", ParamIdDuration, 0, 0},   // no 25th hour
     };
     for (const Case& c : cases) {
         Fresh();
@@ -192,8 +192,8 @@ TEST_F(FormEngine, LongChoiceListsScrollAndOpenUpwardsNearTheBottom) {
     EXPECT_EQ(ParamGet(ParamIdMeasuringMode), OptMeasuringModeTdr);
 
     // LANGUAGE on the 15th row: the list ends on the field's row.
-    std::vector<uint32_t> low(14, 34);   // blank rows
-    low.push_back(420);
+    std::vector<uint32_t> low(14, ParamIdBlankRow);   // blank rows
+    low.push_back(ParamIdLanguage);
     low.push_back(0);
     std::vector<std::string> options;
     Fresh();

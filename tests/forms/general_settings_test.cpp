@@ -40,15 +40,15 @@ TEST_F(GeneralSettings, ShowsEightRowsWithValuesAndNoSoftKeys) {
         EXPECT_EQ(Value(RowKeyBeep), "[*]");
         EXPECT_EQ(Value(RowPvUnit), "V/2");
         EXPECT_EQ(Value(RowLanguage), "ENGLISH");
-        EXPECT_TRUE(Marked(RowName, 408));
-        EXPECT_FALSE(Marked(RowDateTime, 406));
+        EXPECT_TRUE(Marked(RowName, ParamIdOperatorsName));
+        EXPECT_FALSE(Marked(RowDateTime, ParamIdDateTime));
         for (size_t i = 0; i < ScreenTextCount(); ++i) {
             EXPECT_LT(ScreenTextAt(i).y, 227) << "soft-key label " << ScreenTextUtf8(ScreenTextAt(i));
             EXPECT_NE(ScreenTextAt(i).x, 312) << "scroll mark";
         }
     };
     int32_t result = -1;
-    ASSERT_TRUE(Play("snap ESC", [&] { result = SettingsOperation(266); }));
+    ASSERT_TRUE(Play("snap ESC", [&] { result = SettingsOperation(Text::Settings); }));
     EXPECT_TRUE(seen);
     EXPECT_EQ(result, 0);
 }
@@ -78,7 +78,7 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
             EXPECT_EQ(Value(RowLanguage), Text(c.language)) << c.keys;
             ASSERT_NE(EntryAt(FormLabelX, RowTop(RowName)), nullptr) << c.keys;
             EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - OptLanguageEnglish);
-            EXPECT_TRUE(Marked(RowLanguage, 420)) << c.keys;
+            EXPECT_TRUE(Marked(RowLanguage, ParamIdLanguage)) << c.keys;
         };
         int32_t result = PlayGeneralSettings(Downs(RowLanguage) + c.keys + " snap ESC");
         EXPECT_TRUE(seen) << c.keys;
@@ -104,7 +104,7 @@ TEST_F(GeneralSettings, EnterTogglesKeyBeepWhileLeftAndRightOnlyReprintIt) {
     config.onSnap = [&](uint32_t) { shown.push_back(Value(RowKeyBeep)); };
     EXPECT_EQ(PlayGeneralSettings(Downs(RowKeyBeep) + "LEFT RIGHT hold:RIGHT:1500 snap ESC"), 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"[*]"}));
-    EXPECT_TRUE(Marked(RowKeyBeep, 409));
+    EXPECT_TRUE(Marked(RowKeyBeep, ParamIdKeyBeep));
 }
 
 TEST_F(GeneralSettings, HelpShowsTheRowsHelpTextUnderItsLabel) {
@@ -112,7 +112,7 @@ TEST_F(GeneralSettings, HelpShowsTheRowsHelpTextUnderItsLabel) {
     config.onSnap = [&](uint32_t) { titles.push_back(Title()); };
     EXPECT_EQ(PlayGeneralSettings("HELP snap ESC snap ESC"), 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"OPERATOR'S NAME", "GENERAL SETTINGS"}));
-    EXPECT_TRUE(Marked(RowName, 408));   // back with the same row selected
+    EXPECT_TRUE(Marked(RowName, ParamIdOperatorsName));   // back with the same row selected
 
     // KEY BEEP has no help text: HELP does nothing, the next ESC leaves.
     Fresh();
@@ -165,10 +165,10 @@ TEST_F(GeneralSettings, EnterOnPowerOffTimeOpensAPopUpListWithTheCurrentOptionMa
         const char* keys;
         uint32_t option;
     } cases[] = {
-        {"DOWN ENTER", 416},
-        {"DOWN DOWN DOWN ENTER", 416},   // the last option stays marked
-        {"UP UP UP UP ENTER", 413},
-        {"UP ESC", 415},
+        {"DOWN ENTER", OptOffTime60Min},
+        {"DOWN DOWN DOWN ENTER", OptOffTime60Min},   // the last option stays marked
+        {"UP UP UP UP ENTER", OptOffTimeOff},
+        {"UP ESC", OptOffTime15Min},
     };
     for (const Case& c : cases) {
         Fresh();

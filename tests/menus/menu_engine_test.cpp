@@ -46,20 +46,20 @@ int32_t Recall(TextId) {
 }
 
 constexpr MenuItem TopItems[] = {
-    {90, 46, 351, Focus, Done, 260, 261},         // "SHORT", with help
-    {90, -1, 352, Focus, OpenMiddle, 0, 0},       // "OPEN"
-    {90, -1, 354, Focus, nullptr, 0, 0},          // "MISMATCH", no operation yet
+    {90, 46, Text::Short, Focus, Done, Text::BatteryManagerHelpTitle, Text::BatteryManagerMenuHelp},   // with help
+    {90, -1, Text::Open, Focus, OpenMiddle, 0, 0},
+    {90, -1, Text::Mismatch, Focus, nullptr, 0, 0},   // no operation yet
     MenuEnd,
 };
 constexpr MenuItem MiddleItems[] = {
-    {90, 46, 345, Focus, nullptr, 0, 0},          // "SINGLE PAIR TEST"
-    {90, -1, 346, Focus, OpenBottom, 0, 0},       // "XTALK LOCATION"
-    {90, -1, 396, Focus, Closing, 0, 0},          // "PAIR COMPARISON"
+    {90, 46, Text::SinglePairTest, Focus, nullptr, 0, 0},
+    {90, -1, Text::XtalkLocation, Focus, OpenBottom, 0, 0},
+    {90, -1, Text::PairComparison, Focus, Closing, 0, 0},
     MenuEnd,
 };
 constexpr MenuItem BottomItems[] = {
-    {90, 46, 355, Focus, Done, 0, 0},             // "SPLIT & RESPLIT"
-    {90, -1, 356, Focus, Done, 0, 0},             // "JOINTS"
+    {90, 46, Text::SplitAndResplit, Focus, Done, 0, 0},
+    {90, -1, Text::Joints, Focus, Done, 0, 0},
     MenuEnd,
 };
 // F1 "CABLE" runs SoftKey; F2 is empty; F3 "YES" has a label but no operation.

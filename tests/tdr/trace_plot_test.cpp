@@ -11,7 +11,6 @@ namespace {
 
 using TracePlot = TdrTest;
 
-constexpr uint32_t OptZoomOff = 135, OptZoom2x5 = 106, Zoom5x = 107;
 
 // The colours other than the background inside a box.
 std::set<uint32_t> InkIn(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -35,9 +34,9 @@ TEST_F(TracePlot, RezoomCentresTheViewOnTheCursor) {
     };
     const Case cases[] = {
         {OptZoomOff, 800, 5, 0, Grey, Grey},        // the whole trace
-        {Zoom5x, 1595, 1, 1276, Black, Grey},    // at the end: the view stops at the last sample
-        {Zoom5x, 0, 1, 0, Grey, Black},
-        {Zoom5x, 700, 1, 541, Black, Black},
+        {OptZoom5x, 1595, 1, 1276, Black, Grey},    // at the end: the view stops at the last sample
+        {OptZoom5x, 0, 1, 0, Grey, Black},
+        {OptZoom5x, 700, 1, 541, Black, Black},
         {OptZoom2x5, 800, 2, 481, Black, Black},
         {OptZoom2x5, 1500, 2, 957, Black, Grey},
     };
@@ -57,7 +56,7 @@ TEST_F(TracePlot, RezoomCentresTheViewOnTheCursor) {
 TEST_F(TracePlot, ZoomingBackAndForthKeepsCursorAndMarker) {
     View.cursor = 1010;
     View.marker = 333;
-    for (uint32_t zoom : {Zoom5x, OptZoom2x5, OptZoomOff, Zoom5x, OptZoomOff}) {
+    for (uint32_t zoom : {OptZoom5x, OptZoom2x5, OptZoomOff, OptZoom5x, OptZoomOff}) {
         ParamSet(ParamIdZoom, zoom);
         Rezoom();
         EXPECT_EQ(View.cursor, 1010) << "zoom " << zoom;
@@ -111,9 +110,9 @@ TEST_F(TracePlot, DistancesKeepTheFormatOfTheWindow) {
     };
     const Case cases[] = {
         // 160 m at 62.6 m/us: a window of 99.85 m, two decimals even at 0
-        {79, 626, 0, 1595, " 0.00", "99.85", "99.85", "99.85"},
-        {80, 1000, 1137, 0, "227.4", "  0.0", "227.4", "319.0"},   // 320 m: 319.0 m
-        {83, 1000, 1137, 100, " 2274", "  200", " 2074", " 3190"},   // 3200 m: 3190 m
+        {OptRange160m, 626, 0, 1595, " 0.00", "99.85", "99.85", "99.85"},
+        {OptRange320m, 1000, 1137, 0, "227.4", "  0.0", "227.4", "319.0"},   // 320 m: 319.0 m
+        {OptRange3200m, 1000, 1137, 100, " 2274", "  200", " 2074", " 3190"},   // 3200 m: 3190 m
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "range " << c.range);
@@ -190,7 +189,7 @@ TEST_F(TracePlot, LongTimePlotPersistsUntilTheViewMoves) {
     RedrawPlot(false);
     ASSERT_EQ(GetPixel(Column, 97), 1u);
     Traces.l1.fill(5120);
-    ParamSet(ParamIdZoom, Zoom5x);
+    ParamSet(ParamIdZoom, OptZoom5x);
     Rezoom();
     RedrawPlot(false);
     EXPECT_EQ(GetPixel(Column, 97), PlotColour);
@@ -206,7 +205,7 @@ TEST_F(TracePlot, ClearingLeavesAWhitePlotWhateverWasDrawn) {
     View.cursor = 1137;
     View.marker = 20;
     View.markerShown = 1;
-    for (uint32_t zoom : {OptZoomOff, Zoom5x, OptZoom2x5}) {
+    for (uint32_t zoom : {OptZoomOff, OptZoom5x, OptZoom2x5}) {
         ParamSet(ParamIdZoom, zoom);
         Rezoom();
         DrawTrace(Traces.l1, 1, 0);
@@ -240,7 +239,7 @@ TEST_F(TracePlot, RedrawEndsAsClearingAndDrawingAfresh) {
         {OptModeL1Continuous, 4000, 0, 1140, 300, OptZoomOff},
         {OptModeL1AndL2, 4000, 60, 500, 20, OptZoomOff},
         {OptModeL1AndL2, -3000, -60, 505, 1500, OptZoomOff},
-        {OptModeL1AndMemory, 0, 100, 505, 1500, Zoom5x},
+        {OptModeL1AndMemory, 0, 100, 505, 1500, OptZoom5x},
         {OptModeL1Continuous, 2000, 0, 700, 710, OptZoom2x5},
         {OptModeL1Continuous, 2000, 0, 700, 710, OptZoomOff},
     };
@@ -274,7 +273,7 @@ TEST_F(TracePlot, RedrawEndsAsClearingAndDrawingAfresh) {
 }
 
 TEST_F(TracePlot, OverviewMarksTheVisibleWindow) {
-    ParamSet(ParamIdZoom, Zoom5x);
+    ParamSet(ParamIdZoom, OptZoom5x);
     View.cursor = 1595;
     Rezoom();   // samples 1276..1595: overview columns 51..63
     View.overviewEnabled = false;

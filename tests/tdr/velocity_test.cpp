@@ -9,8 +9,8 @@ namespace {
 
 using Velocity = TdrTest;
 
-constexpr ParamId HalfVelocity = 72, Vop = 117;
-constexpr ParamId CableType = 127, CableDiameter = 147;
+constexpr ParamId HalfVelocity = ParamIdVHalf, Vop = ParamIdVop;
+constexpr ParamId CableType = ParamIdCableType, CableDiameter = ParamIdCableDiameter;
 
 void SetCableIdentity(const char* type, uint32_t diameter) {
     std::strcpy(ParamTextBuffer(CableType), type);
@@ -89,10 +89,10 @@ TEST_F(Velocity, EscUndoesACableToggleAndOtherExitsForgetTheLibraryCable) {
         bool traceValid, identityKept;
     };
     const Case cases[] = {
-        {"F1 F1 ESC", OptCableNonLoaded, 83, 132, true, true},
-        {"F1 ESC", OptCableNonLoaded, 83, 132, true, true},
-        {"F1 F1 ENTER", OptCableNonLoaded, 83, 132, true, false},   // PULSE and RANGE come back
-        {"F1 ENTER", OptCableLoaded, 86, 104, false, false},        // a new time base: the trace is gone
+        {"F1 F1 ESC", OptCableNonLoaded, OptRange3200m, OptPulse600ns, true, true},
+        {"F1 ESC", OptCableNonLoaded, OptRange3200m, OptPulse600ns, true, true},
+        {"F1 F1 ENTER", OptCableNonLoaded, OptRange3200m, OptPulse600ns, true, false},   // PULSE and RANGE come back
+        {"F1 ENTER", OptCableLoaded, OptRange32000m, OptPulse330us, false, false},        // a new time base: the trace is gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
