@@ -53,6 +53,9 @@ function median(values) {
 async function main() {
   const html = readFileSync(Page);
   console.log(`page: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} bytes gzip -9`);
+  // The demonstration's memory image, embedded in base64.
+  const demo = /window\.ZolmarDemoMemory = "([^"]*)"/.exec(html.toString("latin1"));
+  if (demo) console.log(`  of which the demonstration's memory image: ${demo[1].length} bytes (base64)`);
 
   const server = createServer((req, res) => {
     res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
@@ -74,6 +77,28 @@ async function main() {
     `range ${Math.min(...paint).toFixed(0)}-${Math.max(...paint).toFixed(0)} ms`);
   console.log(`first lit LCD (start-up picture, keys=POWER): median ${median(lit).toFixed(0)} ms, ` +
     `range ${Math.min(...lit).toFixed(0)}-${Math.max(...lit).toFixed(0)} ms`);
+  // A plain visit reads the memory kept in the browser first: none on the
+  // first visit, the demonstration's on the next ones.
+  for (const kept of [false, true]) {
+    const times = [];
+    for (let i = 0; i < 7; ++i) {
+      const context = await browser.newContext();
+      if (kept) {
+        const first = await browser.open(`${base}?clock=${Clock}`, context);
+        await first.waitFor("window.zolmar && zolmar.ready");
+        await first.evaluate("window.confirm = () => true; document.getElementById('demo-memory').click()");
+        await first.waitFor("zolmar.keptWrites >= 1");
+        await first.close();
+      }
+      const page = await browser.open(`${base}?clock=${Clock}`, context);
+      await page.waitFor("window.zolmar && zolmar.firstPaintMs >= 0");
+      times.push(await page.evaluate("zolmar.firstPaintMs"));
+      await page.close();
+      await browser.send("Target.disposeBrowserContext", { browserContextId: context });
+    }
+    console.log(`first painted LCD of a plain visit, ${kept ? "the demonstration's memory kept" : "nothing kept"}: ` +
+      `median ${median(times).toFixed(0)} ms, range ${Math.min(...times).toFixed(0)}-${Math.max(...times).toFixed(0)} ms`);
+  }
   await browser.close();
 
   // The desktop program under its own Xvfb, keys sent with xdotool.

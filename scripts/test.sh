@@ -16,9 +16,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# The web page in the system's headless Chromium, against the headless tool.
+# The web page in the system's headless Chromium, against the headless tool;
+# the accessibility checker from the npm registry, as the lock file gives it.
 scripts/web.sh --build-only
-ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless node --test tests/web/page_test.mjs
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless \
+  node --test --test-concurrency=1 tests/web/*_test.mjs
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLMAR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"

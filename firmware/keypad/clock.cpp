@@ -220,7 +220,7 @@ void DrawStatusLine() {
     const uint32_t savedFg = ForegroundColour, savedBg = BackgroundColour;
     SelectFont(Font6x9);
     SetNormalColours();
-    FillRect(0, 0, LcdWidth, 9, 0);
+    FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
     if (StatusLineMode == 1) {
         ReadClock();
         GotoXY(1, 0);

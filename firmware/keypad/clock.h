@@ -65,7 +65,8 @@ extern uint32_t StatusLineMode;
 void ClockResetForNewRun();
 void ClockCopyState(StateCopyOp op);   // keeps or puts back what the reset resets
 void SetStatusLineMode(uint32_t mode);
-// Rows 0..8 in font 0; the text state is left as it was.
+// Rows 0..StatusLineHeight - 1 in font 0; the text state is left as it was.
+constexpr int32_t StatusLineHeight = 9;
 void DrawStatusLine();
 // The figures of higher layers on the status line, installed from above
 // (InstallLayerHooks); a null entry shows nothing.

@@ -1,5 +1,5 @@
-// Memory images: encoding, the checks of the reader, files, and the change of
-// memory the desktop asks for while the instrument runs.
+// Memory images: encoding, the checks of the reader and files. The change of
+// memory asked for while the instrument runs is memory_change.cpp's.
 #include "memory_image.h"
 #include "atomic_file.h"
 #include "host.h"
@@ -9,14 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-
-std::string MemoryImagePath;
 
 namespace {
-
-std::optional<std::vector<uint8_t>> PendingBody;   // empty vector: clear
-bool ChangePending = false;
 
 bool Refuse(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -94,44 +88,3 @@ bool WriteMemoryImageFile(const std::string& path, std::string* error) {
     std::vector<uint8_t> image = EncodeMemoryImage();
     return WriteFileAtomically(path.c_str(), image.data(), image.size(), error);
 }
-
-void LoadMemoryWhenOff(std::vector<uint8_t> body) {
-    if (!FirmwareRunning()) {
-        ApplyMemoryImageBody(body);
-        return;
-    }
-    PendingBody = std::move(body);
-    if (!ChangePending) PutKeyEvent(0);
-    ChangePending = true;
-}
-
-void ClearMemoryWhenOff() {
-    if (!FirmwareRunning()) {
-        ClearRetainedState();
-        return;
-    }
-    PendingBody.reset();
-    if (!ChangePending) PutKeyEvent(0);
-    ChangePending = true;
-}
-
-bool ApplyPendingMemoryChange() {
-    if (!ChangePending) return false;
-    if (PendingBody)
-        ApplyMemoryImageBody(*PendingBody);
-    else
-        ClearRetainedState();
-    PendingBody.reset();
-    ChangePending = false;
-    return true;
-}
-
-bool MemoryChangePending() { return ChangePending; }
-
-void MemoryImageResetForNewRun() {
-    MemoryImagePath.clear();
-    PendingBody.reset();
-    ChangePending = false;
-}
-
-void MemoryImageCopyState(StateCopyOp op) { CopyState<MemoryImagePath, PendingBody, ChangePending>(op); }

@@ -16,15 +16,20 @@
 #include "key_script.h"
 #include "keys.h"
 #include "memory_image.h"
+#include "memory_image_format.h"
 #include "movie.h"
+#include "movie_text.h"
 #include "pc_environment.h"
 #include "platform.h"
+#include "screen_reading.h"
 #include "display/languages.h"
+#include "display/text_table.h"
 #include "../../firmware/lcd_backend.h"
 #include <emscripten.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,22 +52,24 @@ EM_JS(void, WebSnap, (uint32_t number, double ms), { ZolmarPage.snap(number, ms)
 EM_JS(void, WebKeyLogged, (double ms, int32_t key, int32_t count), { ZolmarPage.keyLogged(ms, key, count); });
 EM_JS(void, WebMovieState, (int32_t state), { ZolmarPage.movieState(state); });
 EM_JS(void, WebScriptDone, (double ms), { ZolmarPage.scriptDone(ms); });
-// A key button; pcKeys: the KeyboardEvent.key names that press it, tip: its
-// tooltip.
+// A key button; pcKeys: the KeyboardEvent.key names that press it, pcNames:
+// the PC keys as the desktop's tooltip names them.
 EM_JS(void, WebAddKey, (int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t released, int32_t pressed,
-                        const char* face, const char* pcKeys, const char* tip),
+                        const char* face, const char* pcKeys, const char* pcNames),
       {
           ZolmarPage.addKey(index, x, y, w, h, released, pressed, UTF8ToString(face), UTF8ToString(pcKeys),
-                            UTF8ToString(tip));
+                            UTF8ToString(pcNames));
       });
 EM_JS(void, WebAddLamp, (int32_t x, int32_t y, int32_t size), { ZolmarPage.addLamp(x, y, size); });
 // The start of the timeline, the LCD's size, and the numbers page.js posts
 // for each kind of input and sees for a playing movie.
-EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height, const int32_t* kinds, int32_t playing), {
+EM_JS(void, WebReady, (double startReal, int32_t width, int32_t height, const int32_t* kinds, int32_t playing,
+                       double imageLimit), {
     const k = (i) => HEAP32[(kinds >> 2) + i];
     ZolmarPage.ready(startReal, width, height, {
-        ButtonDown: k(0), ButtonUp: k(1), PcKey: k(2), MovieLoaded: k(3), MovieStop: k(4), ReleaseAll: k(5), SnapAt: k(6)
-    }, playing);
+        ButtonDown: k(0), ButtonUp: k(1), PcKey: k(2), MovieLoaded: k(3), MovieStop: k(4), ReleaseAll: k(5), SnapAt: k(6),
+        Record: k(7), MemoryOpen: k(8), MemoryClear: k(9), MemorySave: k(10), MemoryKeepNow: k(11)
+    }, playing, imageLimit);
 });
 EM_JS(void, WebError, (const char* text), { ZolmarPage.error(UTF8ToString(text)); });
 // A key shown pressed because the movie played its code, or not any more.
@@ -70,6 +77,43 @@ EM_JS(void, WebKeyPlayed, (int32_t index, bool pressed), { ZolmarPage.keyPlayed(
 EM_JS(void, WebLamp, (bool on), { ZolmarPage.lamp(on); });
 EM_JS(bool, WebConfirm, (const char* text), { return window.confirm(UTF8ToString(text)); });
 EM_JS(void, WebWarn, (const char* text), { window.alert(UTF8ToString(text)); });
+// The screen's texts for the page's text alternative: the status line, then
+// each line (highlighted: the chosen item), then the end.
+EM_JS(void, WebScreenTextBegin, (const char* status), { ZolmarPage.screenTextBegin(UTF8ToString(status)); });
+EM_JS(void, WebScreenTextLine, (const char* text, bool highlighted),
+      { ZolmarPage.screenTextLine(UTF8ToString(text), !!highlighted); });
+EM_JS(void, WebScreenTextEnd, (), { ZolmarPage.screenTextEnd(); });
+// The language the instrument's screens are in, as a language tag.
+EM_JS(void, WebLanguage, (const char* tag), { ZolmarPage.language(UTF8ToString(tag)); });
+// A recording ended: the movie's bytes and the key script that replays it.
+EM_JS(void, WebRecorded, (const uint8_t* bytes, int32_t size, const char* script),
+      { ZolmarPage.recorded(HEAPU8.slice(bytes, bytes + size), UTF8ToString(script)); });
+// Memory images. The browser deflates and inflates (zlib format) with its
+// Compression Streams; inflating stops past capacity bytes. Both answer the
+// bytes written to out, or -1.
+EM_ASYNC_JS(int32_t, WebDeflate, (const uint8_t* data, int32_t size, uint8_t* out, int32_t capacity), {
+    const r = await ZolmarPage.deflate(HEAPU8.slice(data, data + size), capacity);
+    if (!r) return -1;
+    HEAPU8.set(r, out);
+    return r.length;
+});
+EM_ASYNC_JS(int32_t, WebInflate, (const uint8_t* data, int32_t size, uint8_t* out, int32_t capacity), {
+    const r = await ZolmarPage.inflate(HEAPU8.slice(data, data + size), capacity);
+    if (!r) return -1;
+    HEAPU8.set(r, out);
+    return r.length;
+});
+// The image kept in the browser's storage: its size (0: none), then its
+// bytes; and a new one to keep.
+EM_ASYNC_JS(int32_t, WebKeptImageSize, (), { return await ZolmarPage.keptImageSize(); });
+EM_JS(void, WebKeptImage, (uint8_t * out), { HEAPU8.set(ZolmarPage.keptImage(), out); });
+EM_JS(void, WebKeepImage, (const uint8_t* data, int32_t size), { ZolmarPage.keepImage(HEAPU8.slice(data, data + size)); });
+EM_JS(void, WebSaveImage, (const uint8_t* data, int32_t size), { ZolmarPage.saveImage(HEAPU8.slice(data, data + size)); });
+// An image from outside (opened, or the demonstration's): taken, or refused
+// with the reason; kept: it was refused from the browser's storage.
+EM_JS(void, WebMemoryOpened, (const char* name), { ZolmarPage.memoryOpened(UTF8ToString(name)); });
+EM_JS(void, WebMemoryRefused, (const char* name, const char* why, bool kept),
+      { ZolmarPage.memoryRefused(UTF8ToString(name), UTF8ToString(why), !!kept); });
 // A URL parameter (empty when missing): its UTF-8 size with the final NUL,
 // and the text copied into buf.
 EM_JS(int32_t, WebParameterSize, (const char* name),
@@ -95,9 +139,15 @@ enum InputKind : int32_t {
     InputMovieStop = 5,
     InputReleaseAll = 6,   // the page lost the focus
     InputSnapAt = 7,       // a: virtual ms
+    InputRecord = 8,       // Record, or Stop while recording
+    InputMemoryOpen = 9,   // an image was written to OpenedImagePath; a: 1 for the demonstration's
+    InputMemoryClear = 10,
+    InputMemorySave = 11,      // the memory as an image, downloaded
+    InputMemoryKeepNow = 12,   // the page is being left: keep the memory now
 };
-constexpr std::array<int32_t, 7> InputKindsForPage = {InputButtonDown, InputButtonUp, InputPcKey, InputMovieLoaded,
-                                                        InputMovieStop, InputReleaseAll, InputSnapAt};
+constexpr std::array<int32_t, 12> InputKindsForPage = {
+    InputButtonDown, InputButtonUp,  InputPcKey,       InputMovieLoaded, InputMovieStop,  InputReleaseAll,
+    InputSnapAt,     InputRecord,    InputMemoryOpen,  InputMemoryClear, InputMemorySave, InputMemoryKeepNow};
 
 constexpr uint64_t Never = ScriptNever;
 // Behind by more than this (a sleeping computer, a tab the browser froze),
@@ -170,16 +220,154 @@ int32_t PaintedPage = -2;
 
 double RealMs() { return emscripten_get_now() - StartReal; }
 
+// ---- files in the page's own file system ----
+
+constexpr const char* PlayedMoviePath = "/ZOLMARmv.dat";   // a movie to play, from the page
+constexpr const char* RecordingPath = "/recording.dat";    // what Record writes
+constexpr const char* OpenedImagePath = "/opened.img";     // a memory image to open, from the page
+
+std::vector<uint8_t> ReadWhole(const char* path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path, "rb")) {
+        uint8_t buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// ---- the memory kept in the browser ----
+//
+// The instrument's memory is kept in the browser's storage as a memory
+// image, so a visit goes on with the settings, setups and results of the
+// last. It is kept once the keys have been quiet for a while, when the page
+// is left, and after an image was opened or the memory cleared; a link that
+// plays a demonstration (keys or movie) runs on a memory of its own.
+
+bool KeepMemory = false;
+bool KeepSoon = false;
+uint64_t LastKeyAt = 0;
+constexpr uint64_t KeepAfterQuietMs = 2000;
+std::vector<uint8_t> KeptBody;   // what the storage holds
+
+// The body as an image, deflated by the browser; empty if that failed.
+std::vector<uint8_t> ImageOfBody(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> packed(MemoryImagePackedLimit(body.size()));
+    int32_t n = WebDeflate(body.data(), static_cast<int32_t>(body.size()), packed.data(), static_cast<int32_t>(packed.size()));
+    if (n < 0) return {};
+    packed.resize(static_cast<size_t>(n));
+    std::vector<uint8_t> image = MemoryImageHeaderFor(body, packed.size());
+    image.insert(image.end(), packed.begin(), packed.end());
+    return image;
+}
+
+void KeepMemoryNow() {
+    KeepSoon = false;
+    if (!KeepMemory) return;
+    std::vector<uint8_t> body = EncodeMemoryImageBody();
+    if (body == KeptBody) return;
+    std::vector<uint8_t> image = ImageOfBody(body);
+    if (image.empty()) return;
+    WebKeepImage(image.data(), static_cast<int32_t>(image.size()));
+    KeptBody = std::move(body);
+}
+
+void KeepAfterQuiet() {
+    if (KeepSoon && NowMs >= LastKeyAt + KeepAfterQuietMs) KeepMemoryNow();
+}
+
+// The checks of the desktop's reader, the browser inflating the body.
+bool CheckImage(const std::vector<uint8_t>& image, std::vector<uint8_t>& body, std::string& error) {
+    MemoryImageHeader header;
+    if (!ReadMemoryImageHeader(image, &header, &error)) return false;
+    // One byte more than the header says: a stream that gives more shows.
+    std::vector<uint8_t> inflated(header.bodyBytes + 1);
+    int32_t n = WebInflate(image.data() + header.headerBytes, static_cast<int32_t>(header.packedBytes), inflated.data(),
+                           static_cast<int32_t>(inflated.size()));
+    if (n < 0 || static_cast<size_t>(n) != header.bodyBytes) {
+        error = MemoryImageBodyDamage(header);
+        return false;
+    }
+    inflated.resize(header.bodyBytes);
+    return TakeMemoryImageBody(header, inflated, &body, &error);
+}
+
+void LoadKeptMemory() {
+    int32_t size = KeepMemory ? WebKeptImageSize() : 0;
+    if (size <= 0) return;
+    std::vector<uint8_t> image(static_cast<size_t>(size)), body;
+    WebKeptImage(image.data());
+    std::string error;
+    if (!CheckImage(image, body, error)) {
+        WebMemoryRefused("", error.c_str(), true);
+        return;
+    }
+    ApplyMemoryImageBody(body);
+    KeptBody = std::move(body);
+}
+
+void MemoryChanged() {
+    if (FirmwareRunning()) {
+        // Made once the instrument has switched off; kept after that.
+        KeepSoon = true;
+        LastKeyAt = NowMs;
+    } else {
+        KeepMemoryNow();
+    }
+}
+
+void OpenImage() {
+    std::vector<uint8_t> image = ReadWhole(OpenedImagePath), body;
+    std::remove(OpenedImagePath);
+    std::string error;
+    if (!CheckImage(image, body, error)) {
+        WebMemoryRefused("", error.c_str(), false);   // the memory stays as it is
+        return;
+    }
+    LoadMemoryWhenOff(std::move(body));
+    MemoryChanged();
+    WebMemoryOpened("");
+}
+
+void SaveImage() {
+    std::vector<uint8_t> image = ImageOfBody(EncodeMemoryImageBody());
+    if (!image.empty()) WebSaveImage(image.data(), static_cast<int32_t>(image.size()));
+}
+
+// ---- key events, movies and recordings ----
+
 void KeyEvent(uint32_t index, uint32_t count) {
     if (MovieState == MoviePlaying) return;   // the movie alone drives the instrument
     WebKeyLogged(static_cast<double>(NowMs), static_cast<int32_t>(index), static_cast<int32_t>(count));
     KeyButtonEvent(index, count);
+    KeepSoon = true;
+    LastKeyAt = NowMs;
 }
 
 bool MoviePlayingNow() { return MovieState == MoviePlaying; }
 
+// Record switches a running instrument off, as the desktop's does, so the
+// recording starts from the instrument switched off, as a page does.
+void RecordCommand() {
+    if (MovieState == MoviePlaying) return;
+    if (MovieState == MovieRecording) {
+        MovieRecordCommand();
+        std::vector<uint8_t> bytes = ReadWhole(RecordingPath);
+        std::vector<MovieRecord> records;
+        std::string error, script;
+        if (ParseMovie(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), records, error))
+            script = MovieToScript(records);
+        WebRecorded(bytes.data(), static_cast<int32_t>(bytes.size()), script.c_str());
+        return;
+    }
+    MovieFilePath = RecordingPath;
+    std::remove(RecordingPath);
+    MovieRecordCommand();
+}
+
 void StartMovie() {
-    MovieFilePath = "/ZOLMARmv.dat";
+    if (MovieState == MovieRecording) return;   // the page offers no movie meanwhile
+    MovieFilePath = PlayedMoviePath;
     MovieLoops = true;
     if (MovieState == MoviePlaying) MoviePlayCommand();   // stops the old one
     // Checked as the headless tool and the desktop check it; the reason
@@ -259,6 +447,7 @@ void RunDue() {
     if (NextSecondAt <= NowMs) {
         NextSecondAt += 1000;
         OnSecondTimer();
+        KeepAfterQuiet();
     }
     if (NextTickAt <= NowMs) {
         NextTickAt += 50;
@@ -309,6 +498,22 @@ void DispatchInput(const std::array<int32_t, 4>& in) {
         break;
     case InputSnapAt:
         SnapsAt.push_back(static_cast<uint64_t>(in[1]));
+        break;
+    case InputRecord:
+        RecordCommand();
+        break;
+    case InputMemoryOpen:
+        OpenImage();
+        break;
+    case InputMemoryClear:
+        ClearMemoryWhenOff();
+        MemoryChanged();
+        break;
+    case InputMemorySave:
+        SaveImage();
+        break;
+    case InputMemoryKeepNow:
+        if (KeepSoon) KeepMemoryNow();
         break;
     default:
         break;
@@ -382,9 +587,8 @@ void AnnounceKeys() {
             names += (names.empty() ? "" : ", ") + std::string(1, c);
         }
         std::string face(k.face);
-        std::string tip = face + " (PC: " + names + ")";
         WebAddKey(k.index, k.x, k.y, k.width, k.height, k.releasedBitmap, k.pressedBitmap, face.c_str(), pc.c_str(),
-                  tip.c_str());
+                  names.c_str());
     }
     WebAddLamp(OnLampX, OnLampY, OnLampSize);
 }
@@ -424,6 +628,42 @@ void PlatformWaitAndDispatch() {
     }
 }
 
+namespace {
+
+// The screen's texts and language for the page, when they change.
+ScreenReading ReadOut;
+bool ReadOutOnce = false;
+uint32_t ReportedLanguage = ~0u;
+
+void ReportScreenText() {
+    ScreenReading r = ShownPage == 0 ? ReadScreen() : ScreenReading{};
+    if (ReadOutOnce && r == ReadOut) return;
+    ReadOutOnce = true;
+    ReadOut = std::move(r);
+    WebScreenTextBegin(ReadOut.statusLine.c_str());
+    for (const ScreenReadingLine& l : ReadOut.lines) WebScreenTextLine(l.text.c_str(), l.highlighted);
+    WebScreenTextEnd();
+}
+
+// Until the instrument has set up its parameters, its screens will come up
+// in the PC's language.
+const int32_t* LanguageBeforeSetUp = nullptr;
+
+uint32_t PcLanguageSlot() {
+    for (const LanguageRow& row : LanguageTable)
+        if (row.pcLanguage == StartLanguage) return row.slot;
+    return LanguageTable[0].slot;
+}
+
+void ReportLanguage() {
+    uint32_t slot = CurrentLanguage == LanguageBeforeSetUp ? PcLanguageSlot() : LanguageSlot();
+    if (slot == ReportedLanguage) return;
+    ReportedLanguage = slot;
+    WebLanguage(LanguageOfSlot(slot).locale);
+}
+
+}  // namespace
+
 void PlatformInvalidateLcd() {
     UpdateLamp();
     // Only the cells that differ from what the canvas was last sent: a
@@ -434,6 +674,8 @@ void PlatformInvalidateLcd() {
     if (ShownPage != PaintedPage) r = {0, 0, LcdWidth - 1, LcdHeight - 1};
     PaintedPage = ShownPage;
     if (r.Empty()) return;
+    ReportLanguage();
+    ReportScreenText();
     const int32_t w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
     uint8_t* out = Rgba.data();
     for (int32_t y = r.y1; y <= r.y2; ++y) {
@@ -460,30 +702,27 @@ void PlatformWarn(const char*, const char* text) { WebWarn(text); }
 void PlatformMovieStateChanged() { WebMovieState(MovieState); }
 
 void PlatformMovieKeyPlayed(uint32_t code) {
+    KeepSoon = true;
+    LastKeyAt = NowMs;
     uint32_t index = code >= 100 ? code - 100 : code;
     if (index >= PlayedTicks.size()) return;
     if (PlayedTicks[index] == 0) WebKeyPlayed(static_cast<int32_t>(index), true);
     PlayedTicks[index] = PlayedPressTicks;
 }
 
-// ---- memory images: none on the page ----
-//
-// The page has no file of its own to keep the memories in across visits,
-// and nothing on it opens or clears an image, so no change is ever pending
-// and a visit starts from the factory memories, as a desktop run without an
-// image does.
-
-bool ApplyPendingMemoryChange() { return false; }
-void MemoryImageResetForNewRun() {}
-
 PcLocalTime GetPcLocalTime() { return StartClock; }
 uint32_t GetPcLanguage() { return StartLanguage; }
 
 int main() {
     ReadParameters();
+    // A link that plays a demonstration runs on a memory of its own.
+    KeepMemory = Parameter("keys").empty() && Parameter("movie").empty();
+    LanguageBeforeSetUp = CurrentLanguage;
+    LoadKeptMemory();
     AnnounceKeys();
     StartReal = emscripten_get_now();
-    WebReady(StartReal, LcdWidth, LcdHeight, InputKindsForPage.data(), MoviePlaying);
+    WebReady(StartReal, LcdWidth, LcdHeight, InputKindsForPage.data(), MoviePlaying,
+             static_cast<double>(MemoryImageFileLimit()));
     LastYield = 0;
     FinishScriptIfDone();   // an empty script is done at once
     RunLoop();

@@ -79,10 +79,20 @@ export class Browser {
     });
   }
 
-  async open(url) {
-    const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+  // A browser context of its own: its storage (IndexedDB) is empty at
+  // first and shared only by the pages opened in it.
+  async newContext() {
+    const { browserContextId } = await this.send("Target.createBrowserContext", { disposeOnDetach: false });
+    return browserContextId;
+  }
+
+  // A page in context, or in a new context of its own that closes with it.
+  async open(url, context = undefined) {
+    const own = context === undefined;
+    const browserContextId = own ? await this.newContext() : context;
+    const { targetId } = await this.send("Target.createTarget", { url: "about:blank", browserContextId });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
-    const page = new Page(this, targetId, sessionId);
+    const page = new Page(this, targetId, sessionId, browserContextId, own);
     await page.send("Page.enable");
     await page.send("Runtime.enable");
     page.consoleErrors = [];
@@ -106,10 +116,12 @@ export class Browser {
 }
 
 export class Page {
-  constructor(browser, targetId, sessionId) {
+  constructor(browser, targetId, sessionId, context, ownContext) {
     this.browser = browser;
     this.targetId = targetId;
     this.sessionId = sessionId;
+    this.context = context;
+    this.ownContext = ownContext;
   }
 
   send(method, params = {}) {
@@ -149,13 +161,15 @@ export class Page {
     await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
   }
 
-  async key(key, code, keyCode) {
+  async key(key, code, keyCode, text = undefined) {
     const base = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-    await this.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...base });
+    await this.send("Input.dispatchKeyEvent", { type: text ? "keyDown" : "rawKeyDown", text, ...base });
     await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
   }
 
   async close() {
     await this.browser.send("Target.closeTarget", { targetId: this.targetId }).catch(() => {});
+    if (this.ownContext)
+      await this.browser.send("Target.disposeBrowserContext", { browserContextId: this.context }).catch(() => {});
   }
 }

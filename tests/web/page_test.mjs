@@ -6,74 +6,27 @@
 //     node --test tests/web/
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { Browser } from "./browser.mjs";
-import { decodePng, encodePng } from "./png.mjs";
-
-const Root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const PagePath = resolve(process.env.ZOLMAR_WEB_PAGE || join(Root, "build-web/index.html"));
-const HeadlessPath = resolve(process.env.ZOLMAR_HEADLESS || join(Root, "build/host/zolmar-headless"));
-const Clock = "2026-12-18T10:00:00";
-const Locales = { en: "en_GB.UTF-8", ru: "ru_RU.UTF-8", de: "de_DE.UTF-8", fr: "fr_FR.UTF-8" };
-const Work = mkdtempSync(join(tmpdir(), "zolmar-web-test-"));
-const DiffDir = process.env.ZOLMAR_SCREEN_DIFF_DIR || Work;
+import { decodePng } from "./png.mjs";
+import {
+  Clock, KeyNames, Work, assertSamePicture, checkBuilt, cleanUp, headlessSnaps, keyCentre, openPage as open, pageSnap,
+  pageUrl, sleep,
+} from "./helpers.mjs";
 
 let browser;
+const openPage = (params) => open(browser, params);
 
 before(async () => {
-  for (const f of [PagePath, HeadlessPath]) assert.ok(existsSync(f), `${f} is missing (build it first)`);
+  checkBuilt();
   browser = await Browser.launch();
 });
 
 after(async () => {
   await browser?.close();
-  if (!process.env.ZOLMAR_SCREEN_DIFF_DIR) rmSync(Work, { recursive: true, force: true });
+  cleanUp();
 });
-
-function pageUrl(params) {
-  return pathToFileURL(PagePath).href + "?" + new URLSearchParams(params).toString();
-}
-
-// The snapshots of zolmar-headless for keys (each "snap"), 320 x 240 RGB.
-function headlessSnaps(name, keys, lang) {
-  const dir = join(Work, name);
-  rmSync(dir, { recursive: true, force: true });
-  execFileSync(HeadlessPath, ["--clock", Clock.replace("T", " "), "--locale", Locales[lang], "--keys", keys,
-    "--settle", "0", "--snap-dir", dir]);
-  return readdirSync(dir).filter((f) => f.endsWith(".png")).sort().map((f) => decodePng(readFileSync(join(dir, f))));
-}
-
-async function openPage(params) {
-  const page = await browser.open(pageUrl(params));
-  await page.waitFor("window.zolmar && zolmar.ready", 20000, "the page to start");
-  return page;
-}
-
-async function pageSnap(page, i) {
-  return { width: 320, height: 240, rgb: Buffer.from(await page.evaluate(`zolmar.snapRgb(${i})`), "base64") };
-}
-
-function assertSamePicture(name, expected, actual) {
-  assert.equal(actual.rgb.length, expected.rgb.length, `${name}: size`);
-  let differing = 0, first = -1;
-  for (let i = 0; i < expected.rgb.length; i += 3) {
-    if (expected.rgb[i] !== actual.rgb[i] || expected.rgb[i + 1] !== actual.rgb[i + 1] || expected.rgb[i + 2] !== actual.rgb[i + 2]) {
-      if (first < 0) first = i / 3;
-      ++differing;
-    }
-  }
-  if (differing === 0) return;
-  mkdirSync(DiffDir, { recursive: true });
-  writeFileSync(join(DiffDir, `${name}.web.png`), encodePng(actual));
-  writeFileSync(join(DiffDir, `${name}.headless.png`), encodePng(expected));
-  const w = expected.width;
-  assert.fail(`${name}: ${differing} pixels differ, the first at (${first % w}, ${Math.floor(first / w)}); ` +
-    `pictures in ${DiffDir}`);
-}
 
 // The same key script in the page and in the headless tool, each snapshot
 // compared. The snapshots are taken from the LCD canvas as shown.
@@ -121,7 +74,7 @@ const Views = [
   { name: "panel_1x", params: {}, width: 800, height: 600, dpr: 1, pixels: 1 },
   { name: "panel_2x", params: {}, width: 1400, height: 1100, dpr: 1, pixels: 2 },
   { name: "panel_3x", params: {}, width: 1400, height: 1600, dpr: 1, pixels: 3 },
-  { name: "panel_dpr_1_5", params: {}, width: 800, height: 600, dpr: 1.5, pixels: 2 },
+  { name: "panel_dpr_1_5", params: {}, width: 800, height: 900, dpr: 1.5, pixels: 2 },
 ];
 
 test("the LCD canvas is shown with whole, unsmoothed pixels", async () => {
@@ -160,16 +113,6 @@ test("the LCD canvas is shown with whole, unsmoothed pixels", async () => {
     }
   }
 });
-
-async function keyCentre(page, name) {
-  return page.evaluate(`(() => { const i = ${JSON.stringify(name)};
-    const e = [...document.querySelectorAll(".key")].find((k) => k.getAttribute("aria-label").split(" ")[0] === i);
-    const b = e.getBoundingClientRect(); return { x: b.left + b.width / 2, y: b.top + b.height / 2, index: +e.dataset.key }; })()`);
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-const KeyNames = ["POWER", "F1", "F2", "F3", "F4", "RANGE", "UP", "SMOOTH", "ESC", "LEFT", "HELP", "RIGHT", "ENTER", "STO", "DOWN", "RCL", "START"];
 
 test("clicks, a touch, PC keys and a held key give the headless tool's screen", async () => {
   const page = await openPage({ clock: Clock, lang: "en" });
@@ -257,7 +200,7 @@ test("a movie from the link plays in a loop and the panel ignores clicks meanwhi
     const { nodeId } = await page.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#movie-file" });
     const offs = await page.evaluate("zolmar.offCount");
     await page.send("DOM.setFileInputFiles", { nodeId, files: [chosen] });
-    await page.waitFor("document.getElementById('message').textContent === 'Playing movie: chosen.dat'", 5000);
+    await page.waitFor("document.getElementById('messages').textContent === 'Playing movie: chosen.dat'", 5000);
     await page.waitFor(`zolmar.offCount > ${offs}`, 5000, "the old movie to stop");
     assert.equal(await page.evaluate("zolmar.movieState"), 2);
   } finally {
@@ -274,7 +217,7 @@ test("a movie past the limits is not played and one line says why", async () => 
     const [message] = await page.evaluate("zolmar.errors");
     assert.match(message, /^movie: record 2 is due at tick 2147483647, past the limit of 17280000 \(10 virtual days\)$/);
     assert.equal(await page.evaluate("zolmar.movieState"), 0);
-    assert.equal(await page.evaluate("document.getElementById('message').textContent"), message);
+    assert.equal(await page.evaluate("document.getElementById('messages').textContent"), message);
   } finally {
     await page.close();
   }
@@ -312,7 +255,7 @@ test("bad URL parameters are reported on the page", async () => {
     const page = await openPage(params);
     try {
       assert.deepEqual(await page.evaluate("zolmar.errors"), [message]);
-      assert.equal(await page.evaluate("document.getElementById('message').textContent"), message);
+      assert.equal(await page.evaluate("document.getElementById('messages').textContent"), message);
     } finally {
       await page.close();
     }
@@ -328,7 +271,7 @@ test("the browser's language and the screenshot download", async () => {
   try {
     const { userAgent } = await browser.send("Browser.getVersion");
     await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: "de-DE" });
-    await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, browserContextId: page.context });
     const keys = "POWER wait:2000 snap";
     await page.send("Page.navigate", { url: pageUrl({ clock: Clock, keys }) });
     await page.waitFor("window.zolmar && zolmar.snaps.length >= 1", 20000, "the snapshot");

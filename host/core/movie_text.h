@@ -8,7 +8,7 @@
 // where it is closer, and "hold:KEY:MS" for a run of records that a held
 // auto-repeat key sends.
 #pragma once
-#include "headless.h"
+#include "key_script.h"
 #include "movie.h"
 #include <cstddef>
 #include <cstdint>
