@@ -18,12 +18,23 @@ bool KeyEventPending();
 // is read at once instead of after one more wait for a host event.
 bool KeyEventWaiting();
 
+// How long the next look for a key (KeyEventPending, and so IdleStep) may
+// wait when no key comes: until TickCount has advanced by ticks (NoTickWake:
+// no tick ends it; a second of the clock still does). Without the call a
+// look, like every other wait, ends at the next 50-ms tick at the latest.
+// The host sleeps through the ticks nobody waits for. Holds for one look.
+constexpr uint32_t NoTickWake = 0xffffffffu;
+void KeyLookMayWait(uint32_t ticks);
+
 // Waits ms milliseconds of host time, pumping events meanwhile. Answers
 // nonzero, or 0 at once when the host could not create the timer.
 uint32_t DelayMs(uint32_t ms);
 
 // TickCount in 10-ms units after one pump, so busy-wait loops on it advance.
+// It advances by TicksPerTick at every 50-ms tick of the host.
 uint32_t GetTicks();
+
+constexpr uint32_t TicksPerTick = 5;
 
 // TickCount without pumping, for time stamps (not for loops that wait).
 uint32_t TicksNow();

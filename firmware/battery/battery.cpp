@@ -76,8 +76,8 @@ void WaitForKey(uint32_t ms) {
     const uint32_t ticks = ms / 100 * 10;   // whole tenths of a second, in 10-ms ticks
     if (ticks == 0) return;
     const uint32_t start = GetTicks();
-    while (!IdleStep())
-        if (GetTicks() - start >= ticks) return;
+    uint32_t now = start;
+    IdleRoundsUntil(start, ticks, now);
 }
 
 void PowerOnBatteryCheck() {

@@ -88,18 +88,33 @@ uint32_t AutoOffTicks(int32_t option) {
     return AutoOffTimes[static_cast<size_t>(i)];
 }
 
+// A second that came while the idle work waited (for the timers' ticks) is
+// drawn at the next round, at the next tick: the look may not sleep past it.
+static void NoSleepPastANewSecond() {
+    if (GetRtcSeconds() != LastSeenRtcSeconds) KeyLookMayWait(0);
+}
+
 KeyCode GetKey() {
     // A key already queued is read without another wait for a host event:
     // each wait can take a whole tick, and a held key's repeats would pile
-    // up behind a screen that waits twice per key.
-    if (!KeyEventWaiting() && !KeyEventPending())
-        while (!IdleStep()) {
-        }
+    // up behind a screen that waits twice per key. Nothing here waits for a
+    // tick: a key or the clock's next second ends each look.
+    if (!KeyEventWaiting()) {
+        // A second that came with the last key is drawn after this look: at
+        // the next tick, as ever.
+        KeyLookMayWait(NoTickWake);
+        NoSleepPastANewSecond();
+        if (!KeyEventPending())
+            do KeyLookMayWait(NoTickWake);
+            while (!IdleStep());
+    }
     NoteActivity(-1);
     return MapHostKey(GetKeyEvent());
 }
 
-bool IdleStep() {
+// IdleStep up to its look for a key: the status line and the timers at a
+// new second.
+static void IdleClockWork() {
     HardwareHook(HwPoint::IdleWatchdog);
     HardwareHook(HwPoint::IdleCharger);
     uint32_t now = GetRtcSeconds();
@@ -109,7 +124,36 @@ bool IdleStep() {
         if (TimerExpired(1, OptionOf(PowerOffTimeValue), LastActivityTicks)) PowerTimeout(-1);
         if (TimerExpired(2, OptionOf(LightOffTimeValue), LastLightActivityTicks)) PowerTimeout(-2);
     }
+}
+
+bool IdleStep() {
+    IdleClockWork();
+    NoSleepPastANewSecond();
     return KeyEventPending();
+}
+
+bool IdleRoundsUntil(uint32_t from, uint32_t ticks, uint32_t& now) {
+    constexpr uint32_t Round = 2 * TicksPerTick;
+    for (;;) {
+        IdleClockWork();
+        if (KeyEventWaiting()) return KeyEventPending();
+        // The rounds' waits would end on the ticks from the next one on: a
+        // look for a key, then a look at the clock, and so on. The look for a
+        // key sleeps until the first clock look that can find the time up,
+        // unless a key or a second comes first.
+        const uint32_t keyLook = TicksNow() + TicksPerTick;
+        const uint32_t first = keyLook + TicksPerTick - from;   // the first clock look, after from
+        uint32_t wait = Round;
+        if (ticks > first) wait += (ticks - first + Round - 1) / Round * Round;
+        KeyLookMayWait(wait);
+        NoSleepPastANewSecond();
+        const bool key = KeyEventPending();
+        now = TicksNow();
+        const bool clockLook = (now - keyLook) / TicksPerTick % 2 == 1;
+        if (key && !clockLook) return true;
+        if (!clockLook) now = GetTicks();   // the round's clock look, on the tick after
+        if (now - from >= ticks) return false;
+    }
 }
 
 void NoteActivity(int32_t mode) {
@@ -171,13 +215,11 @@ void BlinkUntilKey(int32_t x, int32_t y, int32_t width, int32_t height) {
     InvertRect(x, y, width, height);
     bool inverted = true;
     uint32_t t = GetTicks();
-    while (!IdleStep()) {
-        const uint32_t now = GetTicks();
-        if (now - t > 60) {
-            InvertRect(x, y, width, height);
-            inverted = !inverted;
-            t = now;
-        }
+    uint32_t now = t;
+    while (!IdleRoundsUntil(t, 61, now)) {   // more than 60 ticks on
+        InvertRect(x, y, width, height);
+        inverted = !inverted;
+        t = now;
     }
     if (inverted) InvertRect(x, y, width, height);
 }

@@ -52,6 +52,14 @@ extern uint32_t LastLightActivityTicks;
 KeyCode GetKey();
 // One pass of the idle processing; answers whether a key is pending.
 bool IdleStep();
+
+// Waits as the rounds of `while (!IdleStep()) { now = GetTicks(); ... }` do,
+// a look for a key and then one at the clock on the tick after, up to the
+// first clock look that finds TickCount ticks or more past from (answers
+// false, now that TickCount) or a key pending (true). The rounds in which
+// nothing can happen are slept through, and the waits end on the same ticks
+// as the rounds' would, so the screen sees the same moments.
+bool IdleRoundsUntil(uint32_t from, uint32_t ticks, uint32_t& now);
 // mode >= 0 arms the timers by ActivityMode bits and restarts both, unless it
 // equals the current mode (then nothing happens); -2 restarts the light-off
 // timer only; any other negative mode restarts both.

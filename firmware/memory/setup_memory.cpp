@@ -34,7 +34,10 @@ void ComputeSetupSlotWords() {
     if (words * (ScratchSlot + 1) <= SetupAreaWords) return;
     SetupSlotWords = 0;   // nothing may write past the setup area
     MessageBox(Text::SoftwareError, Text::ParmemOverflow);
-    for (;;) IdleStep();   // the firmware stops here until the power goes
+    for (;;) {   // the firmware stops here until the power goes
+        KeyLookMayWait(NoTickWake);
+        IdleStep();
+    }
 }
 
 void CheckSetupMemory() {

@@ -9,6 +9,7 @@
 #include "../display/draw.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
+#include "../host_ops.h"
 #include "../params/option_tables.h"
 #include <array>
 #include <cstdio>
@@ -348,6 +349,9 @@ Next HandleKey(KeyCode key) {
 }
 
 Next PollKeys() {
+    // Between measurements only a key or the clock's second changes the
+    // screen; measuring, each tick brings the next pass.
+    if (!TdrScreen.measuring) KeyLookMayWait(NoTickWake);
     if (IdleStep()) return HandleKey(GetKey());
     if (TdrScreen.measuring && AcquisitionReady()) return TdrMeasuringPass() ? Next::KeyLoop : Next::Status;
     return Next::KeyLoop;

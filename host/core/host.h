@@ -25,11 +25,12 @@ extern int32_t RunState;
 
 extern bool RepaintPending;
 extern int32_t ShownPage;      // -1 black, 0 the surface
-extern uint32_t TickCount;     // 10-ms units
+extern uint32_t TickCount;     // 10-ms units, advanced on the timeline (host_clock.h)
 extern uint32_t RtcSeconds;
 extern bool DelayElapsed;
-// Counts the host events the firmware may be waiting for: keys, timer ticks,
-// the delay timer. A back-end's wait returns only once it has moved.
+// Counts the host events the firmware may be waiting for: keys, seconds, the
+// tick that ends its wait, the delay timer. A back-end's wait returns only
+// once it has moved.
 extern uint64_t HostEventCount;
 
 void PutKeyEvent(uint32_t code);
@@ -58,9 +59,8 @@ extern void (*RunLoopPowerOn)();
 // state is in use and must not be replaced under it.
 bool FirmwareRunning();
 
-// Timer 1 (every 1000 ms) and timer 2 (every 50 ms).
+// Timer 1 (every 1000 ms); the 50-ms ticks are the timeline's (host_clock.h).
 void OnSecondTimer();
-void OnTickTimer();
 
 // The delay timer's callback.
 void OnDelayElapsed();

@@ -1,5 +1,6 @@
 // The KeyEventQueue, the run loop and the shared part of the pump.
 #include "host.h"
+#include "host_clock.h"
 #include "keys.h"
 #include "memory_image.h"
 #include "movie.h"
@@ -20,6 +21,8 @@ void (*PutKeyEventTap)(uint32_t code) = nullptr;
 uint64_t KeyLookCount = 0;
 // Between the run loop's call of the power-on entry and its return.
 static bool FirmwareInside = false;
+// How long the next look for a key may wait, in ticks (0: the next tick).
+static uint32_t KeyLookTicks = 0;
 
 void HostResetForNewRun() {
     KeyEventQueue = {};
@@ -31,6 +34,8 @@ void HostResetForNewRun() {
     DelayElapsed = false;
     FirmwareInside = false;
     KeyLookCount = 0;
+    KeyLookTicks = 0;
+    HostClockResetForNewRun();
     LcdResetForNewRun();
     MovieResetForNewRun();
     MemoryImageResetForNewRun();
@@ -38,7 +43,8 @@ void HostResetForNewRun() {
 
 void HostCopyState(StateCopyOp op) {
     CopyState<KeyEventQueue, RunState, RepaintPending, ShownPage, TickCount, RtcSeconds, DelayElapsed, HostEventCount,
-              FirmwareInside, KeyLookCount>(op);
+              FirmwareInside, KeyLookCount, KeyLookTicks>(op);
+    HostClockCopyState(op);
     LcdCopyState(op);
     MovieCopyState(op);
     MemoryImageCopyState(op);
@@ -74,21 +80,20 @@ void PutKeyEvent(uint32_t code) {
     RunState = RunStopping;
 }
 
-void PumpHostEvents() {
+// One wait for host events, which a tick ends once TickCount has advanced by
+// ticks (at least the next one; NoTickWake: none).
+static void Pump(uint32_t ticks) {
     if (RepaintPending && RunState < RunStopping) PlatformInvalidateLcd();
     RepaintPending = false;
+    HostClockWaitTicks(ticks);
     PlatformWaitAndDispatch();
 }
+
+void PumpHostEvents() { Pump(0); }
 
 void OnSecondTimer() {
     ++HostEventCount;
     RtcSeconds += 1;
-}
-
-void OnTickTimer() {
-    ++HostEventCount;
-    TickCount += 5;
-    MoviePlayerStep();
 }
 
 void OnDelayElapsed() {
@@ -137,8 +142,9 @@ void OnDelayElapsed() {
 
 uint32_t GetKeyEvent() {
     ++KeyLookCount;
+    // Nothing but a key ends this wait: no tick needs to wake it.
     while (KeyEventQueue.head == KeyEventQueue.tail) {
-        PumpHostEvents();
+        Pump(NoTickWake);
         ++KeyLookCount;
     }
     KeyEventQueue.tail = (KeyEventQueue.tail + 1) & 255;
@@ -151,14 +157,18 @@ bool KeyEventPending() {
     // firmware reads it at once. Waiting here cost every key of a fast typist
     // a tick and let them pile up. The repaint is still asked for; it is
     // painted at the next wait, once the queue is empty.
+    const uint32_t ticks = KeyLookTicks;
+    KeyLookTicks = 0;
     if (KeyEventQueue.head != KeyEventQueue.tail) {
         if (RepaintPending && RunState < RunStopping) PlatformInvalidateLcd();
         RepaintPending = false;
         return true;
     }
-    PumpHostEvents();
+    Pump(ticks);
     return KeyEventQueue.head != KeyEventQueue.tail;
 }
+
+void KeyLookMayWait(uint32_t ticks) { KeyLookTicks = ticks; }
 
 // POWER pressed while the firmware was busy before asking (loading the
 // factory defaults) wins: the instrument switches off instead of restarting.
@@ -171,7 +181,7 @@ void RequestRestart() {
 uint32_t DelayMs(uint32_t ms) {
     DelayElapsed = false;
     if (!PlatformStartDelayTimer(ms)) return 0;
-    while (!DelayElapsed) PumpHostEvents();
+    while (!DelayElapsed) Pump(NoTickWake);   // the delay timer ends it
     PlatformStopDelayTimer();
     return 1;
 }

@@ -168,6 +168,11 @@ void MoviePlayerStep() {
     }
 }
 
+uint32_t MovieTicksUntilDue() {
+    if (MovieState != MoviePlaying) return 0;
+    return Player.dueTick > MovieTick + 1 ? Player.dueTick - MovieTick : 1;
+}
+
 // ---- reading and checking a whole movie ----
 
 std::vector<MovieRecord> DecodeMovie(const uint8_t* data, size_t size) {

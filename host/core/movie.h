@@ -57,6 +57,9 @@ std::string MoviePlayProblem(const std::string& path);
 
 void MovieRecordHook(uint32_t code);
 void MoviePlayerStep();
+// Ticks until the player step that has something to do (1: the next); 0
+// while no movie plays.
+uint32_t MovieTicksUntilDue();
 
 void MovieRecordCommand();   // "&Record"
 void MoviePlayCommand();     // "&Play"

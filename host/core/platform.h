@@ -24,3 +24,11 @@ void PlatformMovieStateChanged();
 // The player has put a code of the movie into the queue (the desktop shows
 // the key pressed, so that an audience sees it).
 void PlatformMovieKeyPlayed(uint32_t code);
+
+// Around each 50-ms tick of the timeline (host_clock.h): what the back-end
+// does then (keys shown pressed for a played code run out, the ON lamp).
+void PlatformBeforeTick();
+void PlatformAfterTick();
+// The first tick the back-end needs run (HostNever: none), so that the host
+// does not sleep through it.
+uint64_t PlatformTickDueAt();

@@ -120,6 +120,20 @@ void MainWindowCommand(int32_t id, uint32_t count);
 // True when timerId was the delay timer (which is then over).
 bool DelayTimerFired(int timerId);
 
+// The timeline (host_clock.h) on the monotonic clock, from the main window's
+// creation on: the pump sleeps on one timer until the next moment something
+// is due there. Started by CreateMainWindow, stopped by DestroyMainWindow;
+// the timeline goes on from where it was.
+void StartDesktopClock();
+void StopDesktopClock();
+// Runs the timeline up to now.
+void DesktopRunClock();
+// True when timerId was the wake timer.
+bool WakeTimerFired(int timerId);
+// Where the desktop's timeline takes its milliseconds from: the monotonic
+// clock since StartDesktopClock, or a test's clock.
+extern uint64_t (*DesktopClockMs)();
+
 // The LCD as a PNG of 320 x 240 times scale (black while off), written
 // whole or not at all; false with one line in *error (when not null) when
 // the file could not be written.

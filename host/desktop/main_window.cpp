@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "atomic_file.h"
 #include "host.h"
+#include "host_clock.h"
 #include "keys.h"
 #include "movie.h"
 #include "platform.h"
@@ -58,6 +59,10 @@ HostWindow::HostWindow(Procedure procedure_, int32_t id_, QWidget* parent, Qt::W
     : QWidget(parent, flags), procedure(procedure_), id(id_) {}
 
 bool HostWindow::event(QEvent* e) {
+    // What a key or a click does happens at its moment on the timeline: the
+    // ticks and seconds until then are run first (a key recorded into a
+    // movie carries the tick it came at).
+    if (e->type() != QEvent::Paint) DesktopRunClock();
     if (procedure && procedure(*this, *e)) return true;
     return QWidget::event(e);
 }
@@ -189,8 +194,8 @@ void PlatformMovieKeyPlayed(uint32_t code) {
     if (Desktop.keys[index]) Desktop.keys[index]->update();
 }
 
-// Before the tick's movie step: played presses run out.
-static void AgePlayedPresses() {
+// Before each tick's movie step: played presses run out.
+void PlatformBeforeTick() {
     for (uint32_t left = PlayedKeys; left != 0; left &= left - 1) {
         const int i = std::countr_zero(left);
         if (--KeyButtons[static_cast<size_t>(i)].playedTicks != 0) continue;
@@ -282,8 +287,6 @@ static QImage LoadPanel() {
                   QImage::Format_RGB32);
 }
 
-static int SecondTimerId = 0;
-static int TickTimerId = 0;
 
 // The ON lamp is lit while the instrument is on, that is while the LCD shows
 // the surface.
@@ -311,26 +314,23 @@ static bool PanelProc(HostWindow& w, QEvent& e) {
     return true;
 }
 
-static void UpdateLamp() {
+// After each tick: the lamp follows the instrument.
+void PlatformAfterTick() {
     if (InstrumentOn() == LampLit || !Desktop.panel) return;
     Desktop.panel->update(OnLampX * PanelZoom, OnLampY * PanelZoom, OnLampSize * PanelZoom, OnLampSize * PanelZoom);
+}
+
+// The next tick while a played key shows pressed or the lamp is to change.
+uint64_t PlatformTickDueAt() {
+    const bool lampDue = Desktop.panel && InstrumentOn() != LampLit;
+    return PlayedKeys != 0 || lampDue ? HostClock.nextTickAt : HostNever;
 }
 
 static bool MainWindowProc(HostWindow&, QEvent& e) {
     switch (e.type()) {
     case QEvent::Timer: {
         int id = static_cast<QTimerEvent&>(e).timerId();
-        if (id == SecondTimerId) {
-            OnSecondTimer();
-            return true;
-        }
-        if (id == TickTimerId) {
-            AgePlayedPresses();
-            OnTickTimer();
-            UpdateLamp();
-            return true;
-        }
-        return DelayTimerFired(id);
+        return WakeTimerFired(id) || DelayTimerFired(id);
     }
     case QEvent::KeyPress:
         return HandleKeyPress(static_cast<QKeyEvent&>(e));
@@ -670,8 +670,7 @@ bool CreateMainWindow(bool debug) {
         Desktop.keys[k.index] = b;
     }
 
-    SecondTimerId = Desktop.main->startTimer(1000);
-    TickTimerId = Desktop.main->startTimer(50);
+    StartDesktopClock();
 
     // The remembered zoom, or the largest that fits; never more than fits.
     ApplyZoom(1);
@@ -694,9 +693,7 @@ void FinishStartUp() {
 void DestroyMainWindow() {
     if (!Desktop.main) return;
     PlatformStopDelayTimer();
-    Desktop.main->killTimer(TickTimerId);
-    Desktop.main->killTimer(SecondTimerId);
-    TickTimerId = SecondTimerId = 0;
+    StopDesktopClock();
     delete Desktop.main;   // its children and the demo display with it
     Desktop = DesktopWindowSet{};
     for (KeyButtonState& s : KeyButtons) s = KeyButtonState{};

@@ -1,5 +1,6 @@
 #include "headless.h"
 #include "host.h"
+#include "host_clock.h"
 #include "keys.h"
 #include "pc_environment.h"
 #include "movie.h"
@@ -22,11 +23,9 @@ const HeadlessConfig* Config = nullptr;
 PcLocalTime ConfigClock{2026, 1, 1, 12, 0, 0};
 uint32_t ConfigLanguage = 0;
 
-// The virtual clock and what is due on it; a new run starts from `= {}`.
+// What is due on the virtual clock besides its timers (the timeline is
+// HostClock); a new run starts from `= {}`.
 struct HeadlessState {
-    uint64_t nowMs = 0;
-    uint64_t nextTickAt = 50;
-    uint64_t nextSecondAt = 1000;
     uint64_t delayDueAt = Never;
     ScriptRunner scriptRun;
     uint64_t endAt = Never;
@@ -35,7 +34,10 @@ struct HeadlessState {
     std::string lastWarning;
     uint64_t lastKeyWaitMs = 0;
     uint64_t seenKeyLooks = 0;
+    bool movieWasPlaying = false;   // before the tick being run
 } Host;
+
+uint64_t Now() { return HostClock.nowMs; }
 
 const std::vector<ScriptStep> NoSteps;
 const std::vector<ScriptStep>& Steps() { return Config ? Config->script : NoSteps; }
@@ -57,7 +59,7 @@ void FinishScriptIfDone() {
 
 // Runs every script step due now; a step that takes time schedules the next.
 void RunDueSteps() {
-    RunDueScriptSteps(Host.scriptRun, Steps(), Host.nowMs, MoviePlayingNow, [](uint32_t number, uint64_t) {
+    RunDueScriptSteps(Host.scriptRun, Steps(), Now(), MoviePlayingNow, [](uint32_t number, uint64_t) {
         if (Config->onSnap) Config->onSnap(number);
     });
     FinishScriptIfDone();
@@ -67,46 +69,56 @@ void RunDueSteps() {
 
 // ---- the platform part of the pump ----
 
+// Time jumps to the next moment something is due: a tick or second the
+// firmware waits for, the delay, a script step. Ticks nobody waits for pass
+// without a return to the firmware, which would have done nothing at them.
 void PlatformWaitAndDispatch() {
     ++Host.pumps;
     if (KeyLookCount != Host.seenKeyLooks) {   // the firmware looked for a key since the last pump
         Host.seenKeyLooks = KeyLookCount;
-        Host.lastKeyWaitMs = Host.nowMs;
+        Host.lastKeyWaitMs = Now();
     }
-    uint64_t t = std::min({Host.nextTickAt, Host.nextSecondAt, Host.delayDueAt, Host.endAt});
-    t = std::min(t, ScriptNextDue(Host.scriptRun, Steps(), Host.nowMs, MoviePlayingNow()));
-    Host.nowMs = std::max(Host.nowMs, t);
+    uint64_t t = std::min({HostClockNextDue(), Host.delayDueAt, Host.endAt});
+    t = std::min(t, ScriptNextDue(Host.scriptRun, Steps(), Now(), MoviePlayingNow()));
+    t = std::max(t, Now());
     // A shutdown signal ends the run where it is, as its end would.
-    if (Host.nowMs >= Host.endAt || ShutdownSignal() != 0) throw HeadlessStop{};
-    if (Host.nextSecondAt <= Host.nowMs) {
-        Host.nextSecondAt += 1000;
-        OnSecondTimer();
+    if (t >= Host.endAt || ShutdownSignal() != 0) {
+        HostClockRunBefore(t);
+        throw HeadlessStop{};
     }
-    if (Host.nextTickAt <= Host.nowMs) {
-        bool wasPlaying = MovieState == MoviePlaying;
-        Host.nextTickAt += 50;
-        OnTickTimer();
-        if (wasPlaying && MovieState == MoviePlaying && Config && Config->movieMaxMs != 0 && Host.nowMs >= Config->movieMaxMs) {
-            MovieState = MovieIdle;
-            PlatformMovieStateChanged();
-        }
-        if (wasPlaying && MovieState != MoviePlaying) Host.scriptRun.stepAt = Host.nowMs;   // the script follows the movie
-    }
-    if (Host.delayDueAt <= Host.nowMs) {
+    HostClockRunTo(t);
+    if (Host.delayDueAt <= Now()) {
         Host.delayDueAt = Never;
         OnDelayElapsed();
     }
-    RunScriptHold(Host.scriptRun, Host.nowMs);
+    RunScriptHold(Host.scriptRun, Now());
     RunDueSteps();
+}
+
+void PlatformBeforeTick() { Host.movieWasPlaying = MovieState == MoviePlaying; }
+
+void PlatformAfterTick() {
+    const bool wasPlaying = Host.movieWasPlaying;
+    if (wasPlaying && MovieState == MoviePlaying && Config && Config->movieMaxMs != 0 && Now() >= Config->movieMaxMs) {
+        MovieState = MovieIdle;
+        PlatformMovieStateChanged();
+    }
+    if (wasPlaying && MovieState != MoviePlaying) Host.scriptRun.stepAt = Now();   // the script follows the movie
+}
+
+// A movie cut off at movieMaxMs stops at the first tick from then.
+uint64_t PlatformTickDueAt() {
+    if (MovieState != MoviePlaying || !Config || Config->movieMaxMs == 0) return Never;
+    return HostClockTickAtOrAfter(Config->movieMaxMs);
 }
 
 void PlatformInvalidateLcd() {
     ++Host.repaints;
-    if (Config && Config->onRepaint) Config->onRepaint(Host.nowMs);
+    if (Config && Config->onRepaint) Config->onRepaint(Now());
 }
 
 bool PlatformStartDelayTimer(uint32_t ms) {
-    Host.delayDueAt = Host.nowMs + ms;
+    Host.delayDueAt = Now() + ms;
     return true;
 }
 
@@ -135,7 +147,7 @@ void HeadlessResetForNewRun(const HeadlessConfig& config) {
 
 static void StartConfig(const HeadlessConfig& config) {
     Config = &config;
-    BeginScript(Host.nowMs);
+    BeginScript(Now());
     if (!config.moviePath.empty()) {
         MovieFilePath = config.moviePath;
         MovieLoops = false;
@@ -207,7 +219,7 @@ static bool PutBackKeptPowerOn(const HeadlessConfig& config) {
     // The end is this run's own: counted again from its script and settle time.
     Host.endAt = Never;
     FinishScriptIfDone();
-    return Host.endAt > Host.nowMs;
+    return Host.endAt > Now();
 }
 
 void HeadlessRun(const HeadlessConfig& config) {
@@ -241,8 +253,8 @@ bool HeadlessCall(const std::function<void()>& body, const HeadlessConfig& confi
     return finished;
 }
 
-uint64_t HeadlessNowMs() { return Host.nowMs; }
-uint64_t HeadlessLastKeyWaitMs() { return KeyLookCount != Host.seenKeyLooks ? Host.nowMs : Host.lastKeyWaitMs; }
+uint64_t HeadlessNowMs() { return Now(); }
+uint64_t HeadlessLastKeyWaitMs() { return KeyLookCount != Host.seenKeyLooks ? Now() : Host.lastKeyWaitMs; }
 uint64_t HeadlessPumpCount() { return Host.pumps; }
 uint64_t HeadlessRepaintCount() { return Host.repaints; }
 const std::string& HeadlessLastWarning() { return Host.lastWarning; }

@@ -3,16 +3,18 @@
 // The firmware stays blocking code. The pump suspends it (Asyncify) until
 // the next host event is due or the page has input, and hands control back
 // to the browser meanwhile. Time is one timeline of milliseconds since the
-// page started, paced by the browser's clock: the 50-ms and 1-s timers, the
-// delay timer, the key buttons' auto-repeat and the steps of a key script
-// are all due at fixed points of it and run in the same order as in the
-// headless host. A page with a key script and a start clock therefore draws
+// page started (host_clock.h), paced by the browser's clock: the 1-s timer,
+// the ticks something waits for, the delay timer, the key buttons'
+// auto-repeat and the steps of a key script are all due at fixed points of
+// it and run in the same order as in the headless host; the page sleeps
+// through the ticks nobody waits for. A page with a key script and a start clock therefore draws
 // the same pictures as zolmar-headless with the same script and clock.
 //
 // The page's input (page.js) waits in a queue on the JavaScript side, as
 // window messages wait for the desktop pump, and is taken from there only
 // here; nothing calls into the firmware while it is suspended.
 #include "host.h"
+#include "host_clock.h"
 #include "key_script.h"
 #include "keys.h"
 #include "memory_image.h"
@@ -159,10 +161,9 @@ constexpr double MaxBusyMs = 100;
 
 double StartReal = 0;     // emscripten_get_now() at the start of the timeline
 double LastYield = 0;
-uint64_t NowMs = 0;
-uint64_t NextTickAt = 50;
-uint64_t NextSecondAt = 1000;
 uint64_t DelayDueAt = Never;
+
+uint64_t Now() { return HostClock.nowMs; }
 
 // The key script of the URL, run as the headless host runs one.
 std::vector<ScriptStep> Script;
@@ -273,7 +274,7 @@ void KeepMemoryNow() {
 }
 
 void KeepAfterQuiet() {
-    if (KeepSoon && NowMs >= LastKeyAt + KeepAfterQuietMs) KeepMemoryNow();
+    if (KeepSoon && Now() >= LastKeyAt + KeepAfterQuietMs) KeepMemoryNow();
 }
 
 // The checks of the desktop's reader, the browser inflating the body.
@@ -310,7 +311,7 @@ void MemoryChanged() {
     if (FirmwareRunning()) {
         // Made once the instrument has switched off; kept after that.
         KeepSoon = true;
-        LastKeyAt = NowMs;
+        LastKeyAt = Now();
     } else {
         KeepMemoryNow();
     }
@@ -338,10 +339,10 @@ void SaveImage() {
 
 void KeyEvent(uint32_t index, uint32_t count) {
     if (MovieState == MoviePlaying) return;   // the movie alone drives the instrument
-    WebKeyLogged(static_cast<double>(NowMs), static_cast<int32_t>(index), static_cast<int32_t>(count));
+    WebKeyLogged(static_cast<double>(Now()), static_cast<int32_t>(index), static_cast<int32_t>(count));
     KeyButtonEvent(index, count);
     KeepSoon = true;
-    LastKeyAt = NowMs;
+    LastKeyAt = Now();
 }
 
 bool MoviePlayingNow() { return MovieState == MoviePlaying; }
@@ -391,7 +392,7 @@ void FinishScriptIfDone() {
 }
 
 void RunDueSteps() {
-    RunDueScriptSteps(ScriptRun, Script, NowMs, MoviePlayingNow,
+    RunDueScriptSteps(ScriptRun, Script, Now(), MoviePlayingNow,
                       [](uint32_t number, uint64_t ms) { WebSnap(number, static_cast<double>(ms)); });
     FinishScriptIfDone();
 }
@@ -399,7 +400,7 @@ void RunDueSteps() {
 void RunHeldButtons() {
     for (size_t i = 0; i < Held.size(); ++i) {
         HeldButton& b = Held[i];
-        while (b.down && b.nextAt <= NowMs) {
+        while (b.down && b.nextAt <= Now()) {
             uint32_t count = b.count + 1;   // 256 once the count has saturated
             b.count = std::min<uint32_t>(count, 255);
             b.nextAt += 100;
@@ -410,7 +411,7 @@ void RunHeldButtons() {
 
 void RunDueSnaps() {
     for (size_t i = 0; i < SnapsAt.size();) {
-        if (SnapsAt[i] <= NowMs) {
+        if (SnapsAt[i] <= Now()) {
             WebSnap(0, static_cast<double>(SnapsAt[i]));
             SnapsAt.erase(SnapsAt.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -420,18 +421,16 @@ void RunDueSnaps() {
 }
 
 uint64_t NextDue() {
-    uint64_t t = std::min({NextTickAt, NextSecondAt, DelayDueAt});
-    t = std::min(t, ScriptNextDue(ScriptRun, Script, NowMs, MoviePlayingNow()));
+    uint64_t t = std::min(HostClockNextDue(), DelayDueAt);
+    t = std::min(t, ScriptNextDue(ScriptRun, Script, Now(), MoviePlayingNow()));
     for (const HeldButton& b : Held)
         if (b.down) t = std::min(t, b.nextAt);
-    for (uint64_t s : SnapsAt) t = std::min(t, std::max(s, NowMs));
+    for (uint64_t s : SnapsAt) t = std::min(t, std::max(s, Now()));
     return t;
 }
 
-// Before the tick's movie step: played presses run out.
-void AgePlayedPresses() {
-    for (size_t i = 0; i < PlayedTicks.size(); ++i)
-        if (PlayedTicks[i] != 0 && --PlayedTicks[i] == 0) WebKeyPlayed(static_cast<int32_t>(i), false);
+bool AnyKeyPlayed() {
+    return std::any_of(PlayedTicks.begin(), PlayedTicks.end(), [](uint32_t t) { return t != 0; });
 }
 
 // The ON lamp is lit while the LCD shows the instrument's screen.
@@ -442,24 +441,15 @@ void UpdateLamp() {
     WebLamp(on);
 }
 
-// Everything due at NowMs, in the headless host's order.
-void RunDue() {
-    if (NextSecondAt <= NowMs) {
-        NextSecondAt += 1000;
-        OnSecondTimer();
-        KeepAfterQuiet();
-    }
-    if (NextTickAt <= NowMs) {
-        NextTickAt += 50;
-        AgePlayedPresses();
-        OnTickTimer();
-        UpdateLamp();
-    }
-    if (DelayDueAt <= NowMs) {
+// Everything due at ms, in the headless host's order.
+void RunDue(uint64_t ms) {
+    HostClockRunTo(ms);
+    KeepAfterQuiet();
+    if (DelayDueAt <= Now()) {
         DelayDueAt = Never;
         OnDelayElapsed();
     }
-    RunScriptHold(ScriptRun, NowMs);
+    RunScriptHold(ScriptRun, Now());
     RunHeldButtons();
     RunDueSteps();
     RunDueSnaps();
@@ -474,7 +464,7 @@ void DispatchInput(const std::array<int32_t, 4>& in) {
     switch (in[0]) {
     case InputButtonDown:
         if (a >= Held.size()) return;
-        Held[a] = HeldButton{true, 1, NowMs + 500};
+        Held[a] = HeldButton{true, 1, Now() + 500};
         KeyEvent(a, 1);
         break;
     case InputButtonUp:
@@ -612,13 +602,13 @@ void PlatformWaitAndDispatch() {
             continue;
         }
         if (static_cast<double>(t) <= real) {
-            NowMs = std::max(NowMs, t);
-            RunDue();
+            RunDue(std::max(Now(), t));
             return;
         }
         std::array<int32_t, 4> in{};
         if (WebTakeInput(in.data())) {
-            NowMs = std::max(NowMs, static_cast<uint64_t>(real));
+            // Before t: no tick or second falls between, only the moment moves.
+            HostClockRunTo(std::max(Now(), static_cast<uint64_t>(real)));
             DispatchInput(in);
             while (WebTakeInput(in.data())) DispatchInput(in);
             return;
@@ -691,7 +681,7 @@ void PlatformInvalidateLcd() {
 }
 
 bool PlatformStartDelayTimer(uint32_t ms) {
-    DelayDueAt = NowMs + ms;
+    DelayDueAt = Now() + ms;
     return true;
 }
 
@@ -701,9 +691,17 @@ bool PlatformConfirm(const char*, const char* text) { return WebConfirm(text); }
 void PlatformWarn(const char*, const char* text) { WebWarn(text); }
 void PlatformMovieStateChanged() { WebMovieState(MovieState); }
 
+// Before each tick's movie step: played presses run out. After it: the lamp.
+void PlatformBeforeTick() {
+    for (size_t i = 0; i < PlayedTicks.size(); ++i)
+        if (PlayedTicks[i] != 0 && --PlayedTicks[i] == 0) WebKeyPlayed(static_cast<int32_t>(i), false);
+}
+void PlatformAfterTick() { UpdateLamp(); }
+uint64_t PlatformTickDueAt() { return AnyKeyPlayed() || (ShownPage == 0) != LampLit ? HostClock.nextTickAt : Never; }
+
 void PlatformMovieKeyPlayed(uint32_t code) {
     KeepSoon = true;
-    LastKeyAt = NowMs;
+    LastKeyAt = Now();
     uint32_t index = code >= 100 ? code - 100 : code;
     if (index >= PlayedTicks.size()) return;
     if (PlayedTicks[index] == 0) WebKeyPlayed(static_cast<int32_t>(index), true);
