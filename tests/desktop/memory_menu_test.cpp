@@ -120,6 +120,9 @@ pid_t StartDemo(const QString& home, const QStringList& args, rlim_t fileSizeLim
         setenv("HOME", home.toLocal8Bit().constData(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A program that Qt ends with exit() from inside the pump keeps its
+        // windows: nothing to report as a leak under the sanitizers.
+        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
         std::vector<std::string> copy{ZOLMAR_DEMO_EXE};
         for (const QString& a : args) copy.push_back(a.toStdString());
         std::vector<char*> argv;
