@@ -3,6 +3,7 @@
 #include "menus_fixture.h"
 #include "../../firmware/display/text.h"
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -11,8 +12,23 @@ std::vector<std::string> Log;
 uint8_t DeepestLevel = 0;
 
 void Note(const std::string& s) { Log.push_back(s); }
+
+// The log names the texts of the items below.
+std::string NameOf(TextId id) {
+    static const std::pair<TextId, const char*> Names[] = {
+        {Text::Short, "Short"},         {Text::Open, "Open"},
+        {Text::Mismatch, "Mismatch"},   {Text::SinglePairTest, "SinglePairTest"},
+        {Text::XtalkLocation, "XtalkLocation"}, {Text::PairComparison, "PairComparison"},
+        {Text::SplitAndResplit, "SplitAndResplit"}, {Text::Joints, "Joints"},
+        {Text::CableLabel, "CableLabel"},
+    };
+    for (const auto& [text, name] : Names)
+        if (text == id) return name;
+    return std::to_string(id);
+}
+
 void Focus(TextId id) {
-    Note("focus " + std::to_string(id));
+    Note("focus " + NameOf(id));
     if (MenuStackDepth > DeepestLevel) DeepestLevel = MenuStackDepth;
 }
 
@@ -29,15 +45,15 @@ int32_t OpenBottom(TextId) {
     return r;
 }
 int32_t Done(TextId id) {
-    Note("enter " + std::to_string(id));
+    Note("enter " + NameOf(id));
     return 0;
 }
 int32_t Closing(TextId id) {
-    Note("closing " + std::to_string(id));
+    Note("closing " + NameOf(id));
     return 5;
 }
 int32_t SoftKey(TextId id) {
-    Note("soft " + std::to_string(id));
+    Note("soft " + NameOf(id));
     return 7;   // nonzero: closes a submenu, only redraws the top-level menu
 }
 int32_t Recall(TextId) {
@@ -63,9 +79,11 @@ constexpr MenuItem BottomItems[] = {
     MenuEnd,
 };
 // F1 "CABLE" runs SoftKey; F2 is empty; F3 "YES" has a label but no operation.
-const MenuTable Top = {402, 0, {{{343, SoftKey}, {0, nullptr}, {453, nullptr}, {0, nullptr}}}, TopItems};
-const MenuTable Middle = {265, 0, {{{343, SoftKey}, {0, nullptr}, {0, nullptr}, {0, nullptr}}}, MiddleItems};
-const MenuTable Bottom = {349, 0, {}, BottomItems};
+const MenuTable Top = {
+    Text::MainMenu, 0, {{{Text::CableLabel, SoftKey}, {0, nullptr}, {Text::Yes, nullptr}, {0, nullptr}}}, TopItems};
+const MenuTable Middle = {
+    Text::HelpMenu, 0, {{{Text::CableLabel, SoftKey}, {0, nullptr}, {0, nullptr}, {0, nullptr}}}, MiddleItems};
+const MenuTable Bottom = {Text::TypicalWaveforms, 0, {}, BottomItems};
 
 struct MenuEngine : MenusTest {
     void SetUp() override {
@@ -96,8 +114,8 @@ TEST_F(MenuEngine, PowerInTheThirdLevelClosesTheLevelsInTurn) {
         depthAtSnap = MenuStackDepth;
     };
     ASSERT_TRUE(RunTop("DOWN ENTER DOWN ENTER POWER snap POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "focus 346", "focus 355", "bottom 1", "middle 1",
-                          "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "focus XtalkLocation",
+                          "focus SplitAndResplit", "bottom 1", "middle 1", "focus Open", "top 1"}));
     EXPECT_EQ(DeepestLevel, 2);
     // After the first POWER the main menu is shown again, until the second.
     EXPECT_TRUE(shownAgain);
@@ -113,8 +131,9 @@ TEST_F(MenuEngine, SwitchingOffInTheThirdLevelEndsTheMainMenu) {
         RunMainMenu();
         Note("main menu left");
     }, true));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "focus 346", "focus 355", "bottom 1", "middle 1",
-                          "focus 352", "focus 352", "main menu left"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "focus XtalkLocation",
+                          "focus SplitAndResplit", "bottom 1", "middle 1", "focus Open", "focus Open",
+                          "main menu left"}));
     EXPECT_EQ(MenuStackDepth, 0);
 }
 
@@ -123,11 +142,11 @@ TEST_F(MenuEngine, SelectionWrapsRoundAtBothEnds) {
         const char* keys;
         Lines focus;
     } cases[] = {
-        {"UP", {"focus 351", "focus 354"}},
-        {"UP DOWN", {"focus 351", "focus 354", "focus 351"}},
-        {"DOWN DOWN DOWN", {"focus 351", "focus 352", "focus 354", "focus 351"}},
-        {"UP UP UP UP", {"focus 351", "focus 354", "focus 352", "focus 351", "focus 354"}},
-        {"RANGE START", {"focus 351", "focus 351", "focus 351"}},   // other keys only re-highlight
+        {"UP", {"focus Short", "focus Mismatch"}},
+        {"UP DOWN", {"focus Short", "focus Mismatch", "focus Short"}},
+        {"DOWN DOWN DOWN", {"focus Short", "focus Open", "focus Mismatch", "focus Short"}},
+        {"UP UP UP UP", {"focus Short", "focus Mismatch", "focus Open", "focus Short", "focus Mismatch"}},
+        {"RANGE START", {"focus Short", "focus Short", "focus Short"}},   // other keys only re-highlight
     };
     for (const Case& c : cases) {
         Fresh();
@@ -143,14 +162,14 @@ TEST_F(MenuEngine, LongPressesMoveLikeShortOnes) {
     // The arrow keys' long-press codes (148 on, from the eighth count).
     // Seven UP codes, then two long ones.
     ASSERT_TRUE(RunTop("hold:UP:1200 wait:100 POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 354", "focus 352", "focus 351", "focus 354", "focus 352", "focus 351",
-                          "focus 354", "focus 352", "focus 351", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Mismatch", "focus Open", "focus Short", "focus Mismatch",
+                          "focus Open", "focus Short", "focus Mismatch", "focus Open", "focus Short", "top 1"}));
 }
 
 TEST_F(MenuEngine, EscLeavesASubmenuOnTheOpeningItemAndIsIgnoredAtTheTop) {
     ASSERT_TRUE(RunTop("DOWN ENTER DOWN ESC ESC POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "focus 346", "middle 0", "focus 352", "focus 352",
-                          "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "focus XtalkLocation", "middle 0",
+                          "focus Open", "focus Open", "top 1"}));
 }
 
 TEST_F(MenuEngine, ItemsWithoutAnOperationShowUnderConstruction) {
@@ -159,27 +178,29 @@ TEST_F(MenuEngine, ItemsWithoutAnOperationShowUnderConstruction) {
     config.onSnap = [&](uint32_t) { shown = OnScreen("UNDER CONSTRUCTION"); };
     ASSERT_TRUE(RunTop("UP ENTER snap F1 ENTER ESC POWER"));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 354", "focus 354", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Mismatch", "focus Mismatch", "top 1"}));
     EXPECT_EQ(MenuResult, -2);
 
     Fresh();
     Log.clear();
     ASSERT_TRUE(RunTop("DOWN ENTER ENTER ESC POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "middle 1", "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "middle 1", "focus Open", "top 1"}));
 }
 
 TEST_F(MenuEngine, ResultsOfOperations) {
     // Nonzero closes a submenu at once; 0 redraws it with the item kept.
     ASSERT_TRUE(RunTop("DOWN ENTER DOWN DOWN ENTER POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "focus 346", "focus 396", "closing 396", "middle 1",
-                          "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "focus XtalkLocation",
+                          "focus PairComparison", "closing PairComparison", "middle 1", "focus Open", "top 1"}));
     EXPECT_EQ(MenuResult, 1);   // OPEN passed the submenu's answer on
 
     Fresh();
     Log.clear();
     ASSERT_TRUE(RunTop("DOWN ENTER DOWN ENTER DOWN ENTER UP ESC ESC POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "focus 346", "focus 355", "focus 356", "enter 356",
-                          "focus 356", "focus 355", "bottom 0", "focus 346", "middle 0", "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "focus XtalkLocation",
+                          "focus SplitAndResplit", "focus Joints", "enter Joints", "focus Joints",
+                          "focus SplitAndResplit", "bottom 0", "focus XtalkLocation", "middle 0", "focus Open",
+                          "top 1"}));
 }
 
 TEST_F(MenuEngine, SoftKeys) {
@@ -189,15 +210,16 @@ TEST_F(MenuEngine, SoftKeys) {
     // and F3 has no operation: both only redraw.
     ASSERT_TRUE(RunTop("snap DOWN F1 F2 F3 F4 POWER"));
     EXPECT_TRUE(labelled);
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "soft 343", "focus 352", "focus 352", "focus 352", "focus 352",
-                          "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "soft CableLabel", "focus Open", "focus Open", "focus Open",
+                          "focus Open", "top 1"}));
     EXPECT_EQ(MenuResult, 0);
 
     // In a submenu the same nonzero answer closes it.
     Fresh();
     Log.clear();
     ASSERT_TRUE(RunTop("DOWN ENTER F1 POWER"));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 352", "focus 345", "soft 343", "middle 1", "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Open", "focus SinglePairTest", "soft CableLabel", "middle 1",
+                          "focus Open", "top 1"}));
 }
 
 TEST_F(MenuEngine, HelpShowsTheItemsHelpUntilEsc) {
@@ -207,7 +229,7 @@ TEST_F(MenuEngine, HelpShowsTheItemsHelpUntilEsc) {
     // redraws the menu.
     ASSERT_TRUE(RunTop("HELP snap POWER F1 ESC snap DOWN HELP snap POWER"));
     EXPECT_EQ(box, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Log, (Lines{"focus 351", "focus 351", "focus 352", "focus 352", "top 1"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "focus Short", "focus Open", "focus Open", "top 1"}));
 }
 
 TEST_F(MenuEngine, RclRunsTheRecallOnlyInTheMainMenu) {
@@ -217,8 +239,8 @@ TEST_F(MenuEngine, RclRunsTheRecallOnlyInTheMainMenu) {
         RunMainMenu();
         Note("main menu left");
     }));
-    EXPECT_EQ(Log, (Lines{"focus 351", "recall", "focus 351", "focus 352", "focus 345", "focus 345", "middle 0",
-                          "focus 352", "main menu left"}));
+    EXPECT_EQ(Log, (Lines{"focus Short", "recall", "focus Short", "focus Open", "focus SinglePairTest",
+                          "focus SinglePairTest", "middle 0", "focus Open", "main menu left"}));
 
     // Without a main menu there is nothing to run.
     MainMenu = nullptr;
@@ -230,11 +252,14 @@ TEST_F(MenuEngine, RclRunsTheRecallOnlyInTheMainMenu) {
 
 TEST_F(MenuEngine, RowsOfRelativeItems) {
     constexpr MenuItem Items[] = {
-        {125, 26, 112, nullptr, nullptr, 0, 0}, {125, -1, 113, nullptr, nullptr, 0, 0},
-        {125, -1, 43, nullptr, nullptr, 0, 0},  {125, 100, 110, nullptr, nullptr, 0, 0},
-        {125, -2, 111, nullptr, nullptr, 0, 0}, MenuEnd,
+        {125, 26, Text::ModeL1Individual, nullptr, nullptr, 0, 0},
+        {125, -1, Text::ModeL2Individual, nullptr, nullptr, 0, 0},
+        {125, -1, Text::ModeL1Continuous, nullptr, nullptr, 0, 0},
+        {125, 100, Text::ModeL1AndL2, nullptr, nullptr, 0, 0},
+        {125, -2, Text::ModeL1MinusL2, nullptr, nullptr, 0, 0},
+        MenuEnd,
     };
-    const MenuTable menu = {402, 0, {}, Items};
+    const MenuTable menu = {Text::MainMenu, 0, {}, Items};
     ASSERT_EQ(FontHeight, 11);
     ASSERT_EQ(MenuItemCount(menu), 5);
     const int32_t rows[] = {26, 38, 50, 100, 123};
@@ -258,7 +283,7 @@ int32_t Deeper(TextId) {
     Note("open " + std::to_string(MenuStackDepth));
     return MenuRun(Deep, 0);
 }
-constexpr MenuItem DeepItems[] = {{90, 46, 351, nullptr, Deeper, 0, 0}, MenuEnd};
+constexpr MenuItem DeepItems[] = {{90, 46, Text::Short, nullptr, Deeper, 0, 0}, MenuEnd};
 const MenuTable Deep = {0, 0, {}, DeepItems};
 
 TEST_F(MenuEngine, NestingStopsAtTheStackCapacity) {

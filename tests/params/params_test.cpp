@@ -450,7 +450,9 @@ TEST_F(ParamsTest, ValuesPrintByType) {
         ParamPrintValue(ParamFind(c.id), 170, 35, false);
         EXPECT_EQ(ShownAt(170, 35), c.shown);
         uint32_t unit = ParamStore[ParamFind(c.id)].unit;
-        if (c.unitCells > 0) EXPECT_EQ(ShownAt(170 + c.unitCells * CharWidth('0') + CharWidth(' '), 35), Text(unit));
+        if (c.unitCells > 0) {
+            EXPECT_EQ(ShownAt(170 + c.unitCells * CharWidth('0') + CharWidth(' '), 35), Text(unit));
+        }
     }
 }
 

@@ -286,7 +286,7 @@ TEST_F(RichText, TextsEndingInsideACommandStopThere) {
 
 TEST_F(RichText, ATextOfTheTableIsRenderedInPlace) {
     SelectFont(Font9x10);
-    RenderRichText(0);   // the empty text
+    RenderRichText(Text::None);
     EXPECT_TRUE(Words().empty());
     EXPECT_EQ(TextCursorX, 1u);
     EXPECT_EQ(TextCursorY, 35u);

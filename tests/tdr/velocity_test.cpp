@@ -112,7 +112,7 @@ TEST_F(Velocity, EscUndoesACableToggleAndOtherExitsForgetTheLibraryCable) {
         // The offered pulses are those of the range the screen will step in.
         EXPECT_GE(IdListIndexOf(ParamChoices(ParamIdPulse), ParamGet(ParamIdPulse)), 0);
         if (c.cable == OptCableNonLoaded) {
-            EXPECT_EQ(ParamChoices(ParamIdPulse)[0], 133u);   // "3 us" first at 3200 m
+            EXPECT_EQ(ParamChoices(ParamIdPulse)[0], OptPulse3us);   // "3 us" first at 3200 m
         }
     }
 }

@@ -144,8 +144,10 @@ TEST_F(TraceSource, SubtractReference) {
 
 TEST_F(TraceSource, RangeOptionsName16To32000Metres) {
     const std::pair<uint32_t, int32_t> cases[] = {
-        {76, 16},   {77, 32},   {78, 64},   {79, 160},   {80, 320},   {81, 640},
-        {82, 1600}, {83, 3200}, {84, 6400}, {85, 16000}, {86, 32000}, {0, 0}, {43, 0},
+        {OptRange16m, 16},      {OptRange32m, 32},      {OptRange64m, 64},       {OptRange160m, 160},
+        {OptRange320m, 320},    {OptRange640m, 640},    {OptRange1600m, 1600},   {OptRange3200m, 3200},
+        {OptRange6400m, 6400},  {OptRange16000m, 16000}, {OptRange32000m, 32000}, {0, 0},
+        {OptModeL1Continuous, 0},
     };
     for (auto [option, metres] : cases) {
         ParamSet(ParamIdRange, option);

@@ -10,6 +10,7 @@
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
 #include "../../firmware/display/text_table.h"
+#include "../../firmware/display/texts/text_data.h"
 #include "../../firmware/params/option_tables.h"
 #include "support/support.h"
 #include <gtest/gtest.h>
@@ -44,60 +45,112 @@ struct Place {
 
 const Place Places[] = {
     {"soft-key label", 2, 77,
-     {31, 32, 55, 64, 72, 75, 117, 118, 121, 172, 173, 174, 188, 189, 190, 191, 320, 322, 343, 374, 385, 433, 441,
-      442, 448, 453, 454, 464, 465, 466, 475, 476, 492}},
+     {Text::Meas, Text::Start, Text::Pulse, Text::Gain, Text::VHalf, Text::Zoom, Text::Vop, Text::VopLoaded,
+         Text::VHalfLoaded, Text::Edit, Text::User, Text::Std, Text::Abort, Text::Initial, Text::Skip, Text::Regen,
+         Text::Cursor, Text::CurMar, Text::CableLabel, Text::EditKey, Text::Waveform, Text::SaveSetup, Text::Delete,
+         Text::Empty, Text::Setup, Text::Yes, Text::No, Text::Save, Text::Cancel, Text::Ok, Text::PgUp, Text::PgDn,
+         Text::SignToggle}},
     {"form label before the value column at 170", 2, 158,
-     {3, 73, 123, 127, 147, 149, 151, 153, 154, 155, 157, 158, 161, 176, 181, 404, 406, 408, 409, 410, 411, 412, 417,
-      418, 420, 428, 438, 439, 468, 469, 544, 545, 546, 547, 571, 3333, 3335}},
-    {"ABOUT label before the value column at 180", 2, 168, {553, 554, 558, 565, 566, 567, 568, 569, 570}},
-    {"main-menu item at x 125", 2, 194, {43, 44, 45, 46, 47, 108, 109, 110, 111, 112, 113, 265, 266, 285, 287, 437}},
-    {"main-menu cable kind from x 2, left of the bar at 120", 2, 117, {115, 116}},
+     {Text::MeasuringMode, Text::PvUnit, Text::SetupType, Text::CableType, Text::CableDiameter, Text::CableResistance,
+         Text::CableTemperature, Text::CableLength, Text::CableCapacitance, Text::CableGndCapac,
+         Text::CableResistance20C, Text::CableConductor, Text::CableInsulation, Text::UseTavil, Text::Z,
+         Text::Upgrade, Text::DateTime, Text::OperatorsName, Text::KeyBeep, Text::SaveWarning, Text::PowerOffTime,
+         Text::LightOffTime, Text::LowBattBeep, Text::LoadFactoryDefaults, Text::Language, Text::Time,
+         Text::ResultName, Text::SetupName, Text::StartTime, Text::Duration, Text::SerialNumber,
+         Text::SoftwareVersion, Text::SlaveSerialNum, Text::SlaveSwVersion, Text::ServiceFunction, Text::SlaveType,
+         Text::ActiveBridge}},
+    {"ABOUT label before the value column at 180", 2, 168, {Text::DeviceType, Text::AboutSoftwareVersion,
+        Text::CalibrationDate, Text::AboutSerialNumber, Text::InternalId, Text::CpuCardNumber, Text::IfCardNumber,
+        Text::ChargerVersion, Text::BootVersion}},
+    {"main-menu item at x 125", 2, 194, {Text::ModeL1Continuous, Text::ModeL1LongTime, Text::ModeXtalk,
+        Text::ModeL1AndMemory, Text::ModeL1MinusMemory, Text::ModeL2Continuous, Text::ModeL2LongTime,
+        Text::ModeL1AndL2, Text::ModeL1MinusL2, Text::ModeL1Individual, Text::ModeL2Individual, Text::HelpMenu,
+        Text::Settings, Text::BatteryManagerItem, Text::StatusAndOptions, Text::PcControl}},
+    {"main-menu cable kind from x 2, left of the bar at 120", 2, 117, {Text::CableLoaded, Text::CableNonLoaded}},
     {"help-menu item at x 90", 2, 229,
-     {285, 345, 346, 349, 350, 351, 352, 354, 355, 356, 357, 358, 359, 360, 361, 396, 397, 398, 437}},
+     {Text::BatteryManagerItem, Text::SinglePairTest, Text::XtalkLocation, Text::TypicalWaveforms,
+         Text::PropagationVelocity, Text::Short, Text::Open, Text::Mismatch, Text::SplitAndResplit, Text::Joints,
+         Text::Tapping, Text::Loadcoil, Text::OpenSheath, Text::WetSection, Text::CapacitanceNetwork,
+         Text::PairComparison, Text::ComparisonToMemory, Text::LooseContact, Text::PcControl}},
     {"option in the value column", 2, 148,
-     {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 35, 43, 44,
-      45, 46, 47, 108, 109, 110, 111, 112, 113, 115, 116, 124, 125, 126, 135, 163, 413, 422, 423, 424, 427, 3316,
-      3336, 3337, 3345, 3415, 3416}},
+     {Text::MeasuringModeTdr, Text::MeasuringModeDcVoltage, Text::MeasuringModeAcVoltage,
+         Text::MeasuringModeLoopResistance, Text::MeasuringModeInsulation, Text::MeasuringModeCapacitance,
+         Text::MeasuringModeResistiveBalance, Text::MeasuringModeCapacitiveBalance, Text::MeasuringModeRfl3Wire,
+         Text::MeasuringModeRfl4Wire, Text::MeasuringModeRflSeparatePair, Text::MeasuringModeOpenLocation,
+         Text::MeasuringModeLongitudinalBalance, Text::MeasuringModeNoise, Text::MeasuringModePowerInfluence,
+         Text::MeasuringModeSignalLevel, Text::MeasuringModeAttenuation, Text::MeasuringModeReturnLoss,
+         Text::MeasuringModeImpedance, Text::MeasuringModeLoadCoilDetection, Text::MeasuringModeSpectrum,
+         Text::MeasuringModeDcCurrent, Text::MeasuringModeToneGenerator, Text::MeasuringModeAutoTest,
+         Text::MeasuringModePairIdentification, Text::MeasuringModeDataTransfer, Text::SlaveTypeNone,
+         Text::ModeL1Continuous, Text::ModeL1LongTime, Text::ModeXtalk, Text::ModeL1AndMemory,
+         Text::ModeL1MinusMemory, Text::ModeL2Continuous, Text::ModeL2LongTime, Text::ModeL1AndL2,
+         Text::ModeL1MinusL2, Text::ModeL1Individual, Text::ModeL2Individual, Text::CableLoaded, Text::CableNonLoaded,
+         Text::SetupTypeSetup, Text::SetupTypePropVelocity, Text::SetupTypeCable, Text::Off,
+         Text::CableInsulationPaper, Text::OffTimeOff, Text::LanguageEnglish, Text::LanguageRussian,
+         Text::LanguageGerman, Text::LanguageFrench, Text::MeasuringModeSoakTest, Text::ActiveBridgeNoiseProtected,
+         Text::ActiveBridgeHighSensitivity, Text::MeasuringModeBridge, Text::MeasuringModeRflKnownLength,
+         Text::MeasuringModeRflHighResistance}},
     {"centred title or line", 2, 318,
-     {192, 194, 196, 197, 198, 200, 202, 204, 206, 208, 210, 212, 213, 215, 217, 219, 221, 223, 225, 227, 228, 230,
-      232, 234, 236, 237, 238, 240, 242, 244, 245, 246, 251, 253, 260, 264, 283, 300, 327, 366, 383, 384, 402, 403,
-      418, 429, 430, 431, 432, 435, 455, 458, 551, 584}},
-    {"browser title and cable-table title", 2, 314, {386, 387, 388, 390, 391}},
-    {"title at x 50", 2, 269, {326}},
-    {"RANGE label right of the overview box", 2, 55, {48}, ":"},
-    {"SMOOTH label right of the overview box", 2, 63, {136}, ":"},
-    {"read-out label between 204 and 268", 2, 62, {279, 280, 281}},
-    {"measuring status", 2, 120, {364, 365, 379}},
-    {"battery screen label at x 100 before the level", 2, 180, {247, 248, 249, 250}},
+     {Text::BatteryOrChargerError, Text::BatteryNotPresent, Text::ThereIsNoBattery, Text::InThisInstrument,
+         Text::PressAnyKey, Text::BatteryLevelUnknown, Text::ABatteryInitialization, Text::InitProcessRecommended,
+         Text::BatteryLevelUnknownRegen, Text::ABatteryRegenerationProcess, Text::IncludingDischargingAndCharging,
+         Text::RegenIsRecommended, Text::BatteryInitInProgress, Text::WillBeFastCharged, Text::AndSwitchedOff,
+         Text::ChargingTimeMax, Text::BatteryInitInterrupted, Text::RegenerationInProgress, Text::WillBeDischarged,
+         Text::PleaseWait, Text::DoNotDisconnectAdapter, Text::RegenerationInProgressCharging,
+         Text::WillBeFastChargedRegen, Text::AndSwitchedOffRegen, Text::ToCheckBatteryLevel,
+         Text::TurnOnTheInstrument, Text::BatteryInitInProgressCharging, Text::FastChargingInProgress,
+         Text::WillBeSwitchedOff, Text::ToCheckBatteryLevelFast, Text::TurnOnTheInstrumentFast,
+         Text::BatteryManagerTitle, Text::ChargingVoltageMissing, Text::CheckTheMainsAdapter,
+         Text::BatteryManagerHelpTitle, Text::UnderConstruction, Text::CableLibrary, Text::HalfPropagationVelocity,
+         Text::EnterKnownDistance, Text::VelocityOfPropagation, Text::StoreToMemory, Text::RecallFromMemory,
+         Text::MainMenu, Text::GeneralSettings, Text::LoadFactoryDefaults, Text::StoredResults, Text::StoredSetups,
+         Text::SaveResult, Text::SaveSetupTitle, Text::BatteryManager, Text::ResultMemoryFull, Text::SetupMemoryFull,
+         Text::About, Text::SoftwareError}},
+    {"browser title and cable-table title", 2, 314, {Text::StoredWaveforms, Text::StoredVHalfValues,
+        Text::StoredVopValues, Text::StandardNonLoadedCuCables, Text::StandardLoadedCuCables}},
+    {"title at x 50", 2, 269, {Text::CalculationByKnownDistance}},
+    {"RANGE label right of the overview box", 2, 55, {Text::Range}, ":"},
+    {"SMOOTH label right of the overview box", 2, 63, {Text::Smooth}, ":"},
+    {"read-out label between 204 and 268", 2, 62, {Text::CursorReadout, Text::MarkerReadout, Text::CurMarReadout}},
+    {"measuring status", 2, 120, {Text::MeasStatus, Text::ReadyStatus, Text::Memory}},
+    {"battery screen label at x 100 before the level", 2, 180, {Text::BatteryLevel, Text::ChargingMode,
+        Text::FastCharging, Text::Regenerating}},
     // The velocity formulas: labels end at x 38 (V/2) and 32 (VOP) inside
     // the frames starting at x 8 and 2; the V/2 bar is x 40..285 under text
     // centred at 163, the VOP bar x 35..277 under text centred at 160; the
     // units start at 289 and 282 and stop before the frame's edge at 317.
-    {"V/2 label inside the formula frame", 2, 29, {303}},
-    {"VOP label inside the formula frame", 2, 29, {367}},
-    {"numerator over the V/2 fraction bar", 2, 246, {308}},
-    {"numerator and denominator at the VOP fraction bar", 2, 236, {308, 309}},
-    {"unit right of the V/2 fraction", 2, 28, {312}},
-    {"factor right of the VOP fraction", 2, 35, {368}},
-    {"line centred between the distance-scale values", 2, 214, {327}},
+    {"V/2 label inside the formula frame", 2, 29, {Text::VHalfEquals}},
+    {"VOP label inside the formula frame", 2, 29, {Text::VopEquals}},
+    {"numerator over the V/2 fraction bar", 2, 246, {Text::WaveVelocityInCable}},
+    {"numerator and denominator at the VOP fraction bar", 2, 236, {Text::WaveVelocityInCable,
+        Text::LightVelocityInSpace}},
+    {"unit right of the V/2 fraction", 2, 28, {Text::FormulaMPerUs}},
+    {"factor right of the VOP fraction", 2, 35, {Text::Times100Percent}},
+    {"line centred between the distance-scale values", 2, 214, {Text::EnterKnownDistance}},
     // The TDR fields edited in place: every option inside its highlight.
-    {"ZOOM value", 2, 46, {106, 107, 135}},
-    {"GAIN value", 2, 35, {41, 65, 66, 69, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98}},
-    {"PULSE value", 2, 46, {56, 59, 101, 104, 128, 129, 130, 131, 132, 133, 134, 710}},
-    {"RANGE value", 2, 50, {76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86}},
-    {"SMOOTH value", 2, 46, {135, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146}},
-    {"caption over F3 and F4", 2, 158, {294, 295}},
-    {"label ending at x 132", 2, 130, {297}},
-    {"label ending at x 150", 2, 148, {328}},
-    {"label ending at x 195", 2, 193, {329, 330}},
-    {"caption inside the USER STORED bracket", 2, 95, {389}},
-    {"caption over F4", 2, 77, {344}},
-    {"invalid-time notice over a date field", 2, 148, {407}},
-    {"self-test line at x 10", 2, 308, {578, 580, 581}},
-    {"cable-library column heading", 2, 88, {381}},
-    {"browser heading before the column at 140", 2, 138, {438, 439}},
-    {"browser heading between 140 and 222", 2, 80, {42, 114}},
-    {"browser heading from 222", 2, 97, {428, 468}},
+    {"ZOOM value", 2, 46, {Text::Zoom2x5, Text::Zoom5x, Text::Off}},
+    {"GAIN value", 2, 35, {Text::Gain6dB, Text::Gain0dB, Text::Gain30dB, Text::Gain60dB, Text::Gain12dB,
+        Text::Gain18dB, Text::Gain24dB, Text::Gain36dB, Text::Gain42dB, Text::Gain48dB, Text::Gain54dB,
+        Text::Gain66dB, Text::Gain72dB, Text::Gain78dB, Text::Gain84dB, Text::Gain90dB}},
+    {"PULSE value", 2, 46, {Text::Pulse10ns, Text::Pulse100ns, Text::Pulse1us, Text::Pulse330us, Text::Pulse6ns,
+        Text::Pulse30ns, Text::Pulse60ns, Text::Pulse300ns, Text::Pulse600ns, Text::Pulse3us, Text::Pulse6us,
+        Text::Pulse3ns}},
+    {"RANGE value", 2, 50, {Text::Range16m, Text::Range32m, Text::Range64m, Text::Range160m, Text::Range320m,
+        Text::Range640m, Text::Range1600m, Text::Range3200m, Text::Range6400m, Text::Range16000m, Text::Range32000m}},
+    {"SMOOTH value", 2, 46, {Text::Off, Text::Smooth1, Text::Smooth2, Text::Smooth3, Text::Smooth4, Text::Smooth5,
+        Text::Smooth6, Text::Smooth7, Text::Smooth8, Text::Smooth9, Text::Smooth10}},
+    {"caption over F3 and F4", 2, 158, {Text::CalculationBy, Text::KnownDistance}},
+    {"label ending at x 132", 2, 130, {Text::ActualValue}},
+    {"label ending at x 150", 2, 148, {Text::Acceptable}},
+    {"label ending at x 195", 2, 193, {Text::CursorMarker, Text::DistanceToCursor}},
+    {"caption inside the USER STORED bracket", 2, 95, {Text::UserStored}},
+    {"caption over F4", 2, 77, {Text::Standard}},
+    {"invalid-time notice over a date field", 2, 148, {Text::InvalidTime}},
+    {"self-test line at x 10", 2, 308, {Text::SelfTest, Text::CpuOk, Text::MemoryOk}},
+    {"cable-library column heading", 2, 88, {Text::Type}},
+    {"browser heading before the column at 140", 2, 138, {Text::ResultName, Text::SetupName}},
+    {"browser heading between 140 and 222", 2, 80, {Text::Mode, Text::Cable}},
+    {"browser heading from 222", 2, 97, {Text::Time, Text::StartTime}},
 };
 
 TEST_F(Layout, OneLineTextsFitTheirPlaces) {
@@ -150,7 +203,7 @@ TEST_F(Layout, StatusLineFitsFontZero) {
         EXPECT_LE(int32_t(StringWidth(line)), 45) << lang << ": " << line;
         // The Latin set of font 0 is not in Windows-1252 order above 127.
         if (LanguageOfSlot(LanguageSlot()).codePage != CodePage::Cyrillic) {
-            for (TextId id : {TextId(512), TextId(513)})
+            for (TextId id : {Text::BatteryLabel, Text::MemoryUsage})
                 for (const char* p = TextPointer(id); *p; ++p) EXPECT_LT(uint8_t(*p), 128) << id << " in " << lang;
         }
     }
@@ -219,7 +272,7 @@ bool Overlap(const Rect& r, const ScreenTextEntry& e) {
 
 std::vector<TextId> RichTexts() {
     std::vector<TextId> ids;
-    for (TextId id = 0; id < 6063; ++id) {
+    for (TextId id = 0; id < TextRange2First + TextRange2Count; ++id) {
         if (!TextIdExists(id)) continue;
         if (std::strpbrk(TextPointer(id), "\t\n\v\r")) ids.push_back(id);
     }
@@ -227,7 +280,9 @@ std::vector<TextId> RichTexts() {
 }
 
 // Message bodies without layout codes are rich texts all the same.
-constexpr TextId PlainMessageBodies[] = {421, 436, 459, 480, 484, 549, 552};
+constexpr TextId PlainMessageBodies[] = {Text::LanguageHelp, Text::BatteryManagerHelp, Text::DeleteSomeSetups,
+                                          Text::PcControlHelp, Text::LightOffTimeHelp, Text::LoadDemoResultsHelp,
+                                          Text::AboutHelp};
 
 TEST_F(Layout, RichTextsStayOnTheScreen) {
     std::vector<TextId> ids = RichTexts();
@@ -261,7 +316,7 @@ TEST_F(Layout, MainMenuCaptionsEndAtTheirBars) {
         language = lang;
         ClearScreen();
         ScreenTextClear();
-        RenderRichText(393);
+        RenderRichText(Text::MainMenuLayout);
         ASSERT_EQ(ScreenTextCount(), 7u) << lang;
         for (size_t i = 0; i < ScreenTextCount(); ++i) {
             const ScreenTextEntry& e = ScreenTextAt(i);
