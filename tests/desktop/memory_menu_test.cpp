@@ -498,7 +498,13 @@ private Q_SLOTS:
         ::close(fds[0]);
         const QString image = Path("display.img"), lock = Path(".display.img.lock");
         setenv("DISPLAY", (":" + QString(number).trimmed()).toLocal8Bit().constData(), 1);
+        // Qt leaves the display's libraries (D-Bus, fontconfig) allocated when
+        // it ends the program with exit(): under the leak checker that end
+        // would be an abort, whatever the image.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        if (!asan.isEmpty()) qputenv("ASAN_OPTIONS", asan + ":detect_leaks=0");
         pid_t pid = StartDemo(dir.path(), {"--memory", image, "-platform", "xcb"});
+        if (!asan.isEmpty()) qputenv("ASAN_OPTIONS", asan);
         unsetenv("DISPLAY");
         QVERIFY(WaitForFile(lock, 20));
         QVERIFY(!QFile::exists(image));
