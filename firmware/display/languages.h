@@ -10,37 +10,43 @@
 enum class CodePage : uint8_t { Western, Cyrillic };   // Windows-1252, Windows-1251
 
 struct LanguageRow {
-    uint32_t slot;          // column of the text table
-    uint32_t name;          // TextId of the language's own name: its LANGUAGE option
+    uint32_t name;          // TextId of the language's own name: its LANGUAGE option, kept in setups and images
     CodePage codePage;
     const char* file;       // in firmware/display/texts
     const char* locale;     // language part of a POSIX locale name
     uint32_t pcLanguage;    // the PC's primary language id
 };
 
-// English first: the master text file, the default and the text of every
-// slot that no row fills. The build reads the text files from these rows:
-// keep one row a line, written as they are.
+// English first: the master text file and the default. A row's place is its
+// column of the text table (its slot); the option ids are texts of their own
+// and never change, whatever the order. The build reads the text files from
+// these rows: keep one row a line, written as they are.
 inline constexpr auto LanguageTable = std::to_array<LanguageRow>({
-    {0, Text::LanguageEnglish, CodePage::Western, "en.txt", "en", 0x09},
-    {1, Text::LanguageRussian, CodePage::Cyrillic, "ru.txt", "ru", 0x19},
-    {2, Text::LanguageGerman, CodePage::Western, "de.txt", "de", 0x07},
-    {5, Text::LanguageFrench, CodePage::Western, "fr.txt", "fr", 0x0C},
+    {Text::LanguageEnglish, CodePage::Western, "en.txt", "en", 0x09},
+    {Text::LanguageRussian, CodePage::Cyrillic, "ru.txt", "ru", 0x19},
+    {Text::LanguageGerman, CodePage::Western, "de.txt", "de", 0x07},
+    {Text::LanguageFrench, CodePage::Western, "fr.txt", "fr", 0x0C},
 });
 
-// The LANGUAGE option of a slot is the name of slot 0 plus the slot.
-constexpr uint32_t LanguageSlotBase = LanguageTable[0].name;
+constexpr uint32_t LanguageCount = uint32_t(LanguageTable.size());
 
 constexpr bool LanguageTableSound() {
-    for (const LanguageRow& row : LanguageTable)
-        if (row.name != LanguageSlotBase + row.slot) return false;
-    return LanguageTable[0].slot == 0;
+    for (uint32_t i = 0; i < LanguageCount; ++i)
+        for (uint32_t k = i + 1; k < LanguageCount; ++k)
+            if (LanguageTable[i].name == LanguageTable[k].name || LanguageTable[i].pcLanguage == LanguageTable[k].pcLanguage)
+                return false;
+    return LanguageTable[0].name == Text::LanguageEnglish;
 }
-static_assert(LanguageTableSound());
+static_assert(LanguageTableSound(), "two rows share an option or a PC language, or English is not first");
 
-// The row of a slot; the English row for a slot no row fills.
+// The slot of a LANGUAGE option; English for a value no row has.
+constexpr uint32_t LanguageSlotOf(uint32_t option) {
+    for (uint32_t i = 0; i < LanguageCount; ++i)
+        if (LanguageTable[i].name == option) return i;
+    return 0;
+}
+
+// The row of a slot; the English row past the table.
 constexpr const LanguageRow& LanguageOfSlot(uint32_t slot) {
-    for (const LanguageRow& row : LanguageTable)
-        if (row.slot == slot) return row;
-    return LanguageTable[0];
+    return LanguageTable[slot < LanguageCount ? slot : 0];
 }

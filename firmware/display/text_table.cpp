@@ -1,6 +1,6 @@
 // Text lookup by (TextId, language slot) in the generated table. Ids outside
-// the three ranges and languages outside 422..427 are not allowed; they read
-// as the empty text and as ENGLISH rather than past the tables.
+// the three ranges and languages the language table lacks are not allowed;
+// they read as the empty text and as ENGLISH rather than past the tables.
 #include "text_table.h"
 #include "text.h"
 #include "languages.h"
@@ -8,14 +8,13 @@
 #include <array>
 #include <cstring>
 
-static const int32_t StartLanguage = LanguageSlotBase;
+static const int32_t StartLanguage = int32_t(LanguageTable[0].name);
 const int32_t* CurrentLanguage = &StartLanguage;
 
 void TextTableResetForNewRun() { CurrentLanguage = &StartLanguage; }
 
 uint32_t LanguageSlot() {
-    int32_t slot = *CurrentLanguage - int32_t(LanguageSlotBase);
-    return slot >= 0 && slot < int32_t(TextSlotCount) ? uint32_t(slot) : 0;
+    return LanguageSlotOf(uint32_t(*CurrentLanguage));
 }
 
 bool TextIdExists(TextId id) {

@@ -1,10 +1,9 @@
 // The multilingual text table. Firmware code never holds a screen text: it
 // names a TextId and these functions fetch it in the CurrentLanguage.
 //
-// Three id ranges (0..712, 3000..3474, 6000..6062), six language slots
-// (slot = language TextId - LanguageSlotBase; a slot no language of the
-// table fills is English). Strings are bytes in the code page the language
-// table gives the slot (languages.h).
+// Three id ranges (0..712, 3000..3474, 6000..6062) and a language slot per
+// row of the language table (languages.h; a LANGUAGE value no row has reads
+// as English). Strings are bytes in the code page of the slot's row.
 #pragma once
 #include "../state_copy.h"
 #include "text_ids.h"
@@ -14,7 +13,7 @@
 // Points at the LANGUAGE parameter's value once the parameter store is ready
 // (English before).
 extern const int32_t* CurrentLanguage;
-uint32_t LanguageSlot();   // *CurrentLanguage - LanguageSlotBase
+uint32_t LanguageSlot();   // the row of *CurrentLanguage in the language table
 
 // True for ids in one of the three ranges.
 bool TextIdExists(TextId id);

@@ -6,7 +6,7 @@ set(ZOLMAR_TEXT_DIR ${CMAKE_CURRENT_LIST_DIR}/texts)
 # The text files are those the language table names; the first is the master.
 set(ZOLMAR_LANGUAGE_TABLE ${CMAKE_CURRENT_LIST_DIR}/languages.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZOLMAR_LANGUAGE_TABLE})
-file(STRINGS ${ZOLMAR_LANGUAGE_TABLE} ZOLMAR_LANGUAGE_ROWS REGEX "^ *{[0-9]+, [A-Za-z:]+, CodePage::")
+file(STRINGS ${ZOLMAR_LANGUAGE_TABLE} ZOLMAR_LANGUAGE_ROWS REGEX "^ *{Text::[A-Za-z0-9]+, CodePage::")
 set(ZOLMAR_TEXT_SOURCES)
 foreach(row IN LISTS ZOLMAR_LANGUAGE_ROWS)
   string(REGEX MATCH "\"([a-z_]+\\.txt)\"" file "${row}")

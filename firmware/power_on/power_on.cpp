@@ -20,7 +20,7 @@
 
 static bool LanguageFromLocaleDone = false;
 // What the texts read before the parameter store is ready.
-static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageSlotBase);
+static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageTable[0].name);
 
 void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
 

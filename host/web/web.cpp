@@ -640,9 +640,9 @@ void ReportScreenText() {
 const int32_t* LanguageBeforeSetUp = nullptr;
 
 uint32_t PcLanguageSlot() {
-    for (const LanguageRow& row : LanguageTable)
-        if (row.pcLanguage == StartLanguage) return row.slot;
-    return LanguageTable[0].slot;
+    for (uint32_t slot = 0; slot < LanguageCount; ++slot)
+        if (LanguageTable[slot].pcLanguage == StartLanguage) return slot;
+    return 0;
 }
 
 void ReportLanguage() {

@@ -71,7 +71,7 @@ int CellsNot(uint32_t colour) {
 }
 
 struct FontsTest : ::testing::Test {
-    int32_t language = int32_t(LanguageSlotBase);
+    int32_t language = int32_t(LanguageTable[0].name);
     const int32_t* savedLanguage = nullptr;
 
     void SetUp() override {

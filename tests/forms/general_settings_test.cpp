@@ -77,7 +77,7 @@ TEST_F(GeneralSettings, LeftAndRightOnLanguageRedrawTheFormInTheNewLanguage) {
             EXPECT_EQ(Label(RowLanguage), Text(Text::Language)) << c.keys;
             EXPECT_EQ(Value(RowLanguage), Text(c.language)) << c.keys;
             ASSERT_NE(EntryAt(FormLabelX, RowTop(RowName)), nullptr) << c.keys;
-            EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, c.language - OptLanguageEnglish);
+            EXPECT_EQ(EntryAt(FormLabelX, RowTop(RowName))->languageSlot, LanguageSlotOf(c.language));
             EXPECT_TRUE(Marked(RowLanguage, ParamIdLanguage)) << c.keys;
         };
         int32_t result = PlayGeneralSettings(Downs(RowLanguage) + c.keys + " snap ESC");

@@ -131,8 +131,8 @@ inline std::string TextIn(uint32_t language, TextId id) {
             run += c;
             continue;
         }
-        utf8 += CodePageToUtf8(run, language - LanguageSlotBase) + c;
+        utf8 += CodePageToUtf8(run, LanguageSlotOf(language)) + c;
         run.clear();
     }
-    return utf8 + CodePageToUtf8(run, language - LanguageSlotBase);
+    return utf8 + CodePageToUtf8(run, LanguageSlotOf(language));
 }

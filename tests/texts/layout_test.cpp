@@ -26,7 +26,7 @@ const std::vector<int32_t> Selectable = support::AllLanguages();
 constexpr int32_t SoftKeyTop = 227;
 
 struct Layout : ::testing::Test {
-    int32_t language = int32_t(LanguageSlotBase);
+    int32_t language = int32_t(LanguageTable[0].name);
     void SetUp() override {
         HeadlessResetForNewRun(HeadlessConfig{});
         InitDisplay();
@@ -192,7 +192,7 @@ TEST_F(Layout, StatusLineFitsFontZero) {
         language = lang;
         // "Batt:" at 225, then the level, up to the memory figure at 275 (or
         // no wider than the English, which the layout takes as given).
-        language = int32_t(LanguageSlotBase);
+        language = int32_t(LanguageTable[0].name);
         const int32_t english = int32_t(TextWidth(Text::BatteryLabel));
         language = lang;
         EXPECT_LE(int32_t(TextWidth(Text::BatteryLabel) + StringWidth(">95%")), std::max(50, english + int32_t(StringWidth(">95%"))))

@@ -13,13 +13,9 @@
 
 namespace {
 
-// Every slot of the text table, and the languages of the language table.
-const std::vector<int32_t> Languages = [] {
-    std::vector<int32_t> all;
-    for (uint32_t slot = 0; slot < TextSlotCount; ++slot) all.push_back(int32_t(LanguageSlotBase + slot));
-    return all;
-}();
-const std::vector<int32_t> Selectable = support::AllLanguages();
+// The languages of the language table, one per slot of the text table.
+const std::vector<int32_t> Languages = support::AllLanguages();
+
 
 std::vector<TextId> AllIds() {
     std::vector<TextId> ids;
@@ -56,7 +52,9 @@ TEST_F(TextTable, EmptyByDefinitionInEverySlot) {
     }
 }
 
-TEST_F(TextTable, Slots3And4AreEnglish) {
+// Language names of the instrument family that this one has no row for.
+TEST_F(TextTable, LanguagesWithoutARowReadAsEnglish) {
+    EXPECT_EQ(TextSlotCount, LanguageTable.size());
     for (TextId id : AllIds()) {
         const std::string english = Text(id, Text::LanguageEnglish);
         EXPECT_EQ(Text(id, Text::LanguageUnnamed), english) << id;
@@ -108,7 +106,7 @@ TEST_F(TextTable, StringsAreEvenAlignedAndZeroPadded) {
 
 TEST_F(TextTable, GetTextCopiesOddAndEvenLengthsWhole) {
     for (TextId id : {Text::Mode, Text::Range, Text::HelpPageSinglePair}) {
-        for (int32_t lang : Selectable) {
+        for (int32_t lang : Languages) {
             const std::string expected = Text(id, lang);
             std::vector<char> buffer(expected.size() + 2, '\x55');
             GetText(buffer.data(), buffer.size(), id);
@@ -203,7 +201,7 @@ TEST_F(TextTable, EveryLanguageKeepsTheRules) {
         const std::string english = Text(id, Text::LanguageEnglish);
         if (english.empty()) continue;
         ++listed;
-        for (int32_t lang : Selectable) {
+        for (int32_t lang : Languages) {
             const std::string text = Text(id, lang);
             EXPECT_FALSE(text.empty()) << "text " << id << " is empty in " << lang;
             EXPECT_EQ(Conversions(text), Conversions(english)) << "text " << id << " in " << lang;

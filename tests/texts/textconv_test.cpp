@@ -68,7 +68,10 @@ TEST(TextConv, GoodSourcesConvert) {
     EXPECT_NE(run.generated.find("'\\302','\\310','\\304',' ','\\310','\\307','\\314','\\305','\\320','\\305',"
                                  "'\\315','\\310','\\337','\\000',"),
               std::string::npos);
-    EXPECT_NE(run.generated.find("{{0, 0, 0, 0, 0, 0}},   // 0\n"), std::string::npos);
+    // Text 0 is the empty string in every slot, one slot per row of the language table.
+    std::string none = "{{0";
+    for (size_t slot = 1; slot < LanguageTable.size(); ++slot) none += ", 0";
+    EXPECT_NE(run.generated.find(none + "}},   // 0\n"), std::string::npos);
     EXPECT_NE(run.generated.find("// 514\n"), std::string::npos);
 }
 

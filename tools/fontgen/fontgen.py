@@ -53,6 +53,7 @@ Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
 """
 import os
+import re
 import shutil
 import sys
 import unicodedata
@@ -407,11 +408,28 @@ def build_font(recipe):
     return latin, cyrillic
 
 
-# The status line's battery label, text BatteryLabel, in each language file
-# and the language slot it is printed in.
+# The status line's battery label, text BatteryLabel, in the text file of
+# each row of the language table, printed in the row's code page.
 TEXTS_DIR = os.path.join(ROOT, "firmware", "display", "texts")
-STATUS_LANGUAGES = [("en", 0), ("ru", 1), ("de", 2), ("fr", 5)]
+LANGUAGE_TABLE = os.path.join(ROOT, "firmware", "display", "languages.h")
 BATTERY_LABEL = "BatteryLabel"
+
+
+def languages():
+    """(locale, code page) of each row of the language table, in its order."""
+    rows = []
+    with open(LANGUAGE_TABLE, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*\{Text::\w+, CodePage::(\w+), "(\w+)\.txt", "(\w+)", 0x[0-9A-Fa-f]+\},', line)
+            if m:
+                rows.append((m.group(3), CODE_PAGES[m.group(1)]))
+    if not rows:
+        raise FontError(f"{LANGUAGE_TABLE}: no language rows")
+    return rows
+
+
+# The Python codec of each CodePage of the language table.
+CODE_PAGES = {"Western": "cp1252", "Cyrillic": "cp1251"}
 
 
 def text_lines(language):
@@ -450,9 +468,9 @@ def check_font(recipe, latin, cyrillic):
         for text in ("Mem:100%", "Mem: 99%", "Mem:  0%"):
             if STATUS_MEMORY_X + string_width(latin, text) > 320:
                 raise FontError(f'font 0: "{text}" at x {STATUS_MEMORY_X} ends past x 320')
-        for language, slot in STATUS_LANGUAGES:
+        for language, codepage in languages():
             label = battery_label(language)
-            glyph_of = encoder(latin, cyrillic, slot)
+            glyph_of = encoder(latin, cyrillic, codepage)
             for level in (">95%", " 90%", "<10%", "???"):
                 text = label + level
                 if STATUS_BATTERY_X + sum(glyph_of(ch).width for ch in text) + STATUS_GAP > STATUS_MEMORY_X:
@@ -610,15 +628,15 @@ ADVANCE = (190, 200, 230)      # the cell a glyph paints, to show its width
 LABEL = (90, 90, 90)
 
 SAMPLES = [
-    (0, "English: The quick brown fox jumps over the lazy dog. 0123456789 Mem:100%"),
-    (1, "Русский: Съешь же еще этих мягких французских булок, да выпей чаю. ЙЩЪЫЭЮЯ"),
-    (2, "Deutsch: Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. ÄÖÜ"),
-    (5, "Français: Voix ambiguë d'un coeur qui, au zéphyr, préfère les jattes de kiwis. ÀÂÇÈÉÊËÎÏÔÙÛ"),
+    ("cp1252", "English: The quick brown fox jumps over the lazy dog. 0123456789 Mem:100%"),
+    ("cp1251", "Русский: Съешь же еще этих мягких французских булок, да выпей чаю. ЙЩЪЫЭЮЯ"),
+    ("cp1252", "Deutsch: Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. ÄÖÜ"),
+    ("cp1252", "Français: Voix ambiguë d'un coeur qui, au zéphyr, préfère les jattes de kiwis. ÀÂÇÈÉÊËÎÏÔÙÛ"),
     # Capitals under marks beside plain ones, as the screens' titles have them.
-    (1, "НАСТРОЙКИ ЙОД ВОЙНА И МИР"),
-    (2, "HAUPTMENÜ KAPAZITÄT ÄNDERN RÜCKFLUSSDÄMPFUNG LÖSCHEN FRANZÖSISCH"),
-    (5, "RÉGLAGES GÉNÉRAUX MÉMOIRE DURÉE ÉTAT CÂBLE ARRÊT MISE À JOUR PARAMÈTRE CONTRÔLE"),
-    (5, "AÀÁÂÃÄÅ EÈÉÊË IÌÍÎÏ NÑ OÒÓÔÕÖ UÙÚÛÜ YÝ CÇ"),
+    ("cp1251", "НАСТРОЙКИ ЙОД ВОЙНА И МИР"),
+    ("cp1252", "HAUPTMENÜ KAPAZITÄT ÄNDERN RÜCKFLUSSDÄMPFUNG LÖSCHEN FRANZÖSISCH"),
+    ("cp1252", "RÉGLAGES GÉNÉRAUX MÉMOIRE DURÉE ÉTAT CÂBLE ARRÊT MISE À JOUR PARAMÈTRE CONTRÔLE"),
+    ("cp1252", "AÀÁÂÃÄÅ EÈÉÊË IÌÍÎÏ NÑ OÒÓÔÕÖ UÙÚÛÜ YÝ CÇ"),
 ]
 
 
@@ -651,13 +669,12 @@ class Canvas:
                                   (bytes(v for px in row for v in px) for row in self.pixels), proofpng.RGB)
 
 
-def encoder(latin, cyrillic, slot):
-    """Maps a character of a sample text to its glyph in a language slot."""
-    codepage = "cp1251" if slot == 1 else "cp1252"
+def encoder(latin, cyrillic, codepage):
+    """Maps a character of a sample text to its glyph in a code page."""
 
     def glyph_of(ch):
         code = ch.encode(codepage)[0] if ord(ch) >= 0x80 else ord(ch)
-        if code >= 192 and slot == 1:
+        if code >= 192 and codepage == "cp1251":
             return cyrillic[code - 192]
         if 128 <= code < 192 and ord(ch) >= 0x80:
             raise FontError(f"sample character {ch!r} is outside the letter ranges")
@@ -720,12 +737,12 @@ def proof(fonts):
                         canvas.glyph(g, 40 + c * cellm, yy, scale)
             elif kind == "samples":
                 yy = y
-                for slot, text in SAMPLES:
-                    canvas.text(encoder(latin, cyrillic, slot), text, 40, yy)
+                for codepage, text in SAMPLES:
+                    canvas.text(encoder(latin, cyrillic, codepage), text, 40, yy)
                     yy += h + 3
                 yy += 6
-                for slot, text in SAMPLES:
-                    canvas.text(encoder(latin, cyrillic, slot), text[:60], 40, yy, 2)
+                for codepage, text in SAMPLES:
+                    canvas.text(encoder(latin, cyrillic, codepage), text[:60], 40, yy, 2)
                     yy += 2 * h + 4
         top += sec_height
     return canvas.png()

@@ -16,8 +16,8 @@
 //
 // Output layout (see firmware/display/texts/text_data.h): one pool of
 // distinct strings, each at an even offset and zero-padded to an even
-// length, and per id the pool offsets of the six language slots. Slots no
-// language fills are English; ids no file lists are empty in every slot.
+// length, and per id the pool offsets of its language slots, one per row of
+// the language table; ids no file lists are empty in every slot.
 #include "display/code_pages.h"
 #include "display/languages.h"
 #include "display/rich_text.h"
@@ -120,7 +120,7 @@ int HexDigit(char c) {
 // Decodes the source form of (part of) a text into code-page bytes.
 bool DecodeText(const std::string& src, const Language& lang, uint32_t id, const std::string& file, int line,
                 std::string& out) {
-    const auto& table = GlyphTableOfSlot(lang.slot);
+    const auto& table = lang.codePage == CodePage::Cyrillic ? Windows1251Glyphs : Windows1252Glyphs;
     bool ok = true;
     auto fail = [&](const std::string& what) {
         Error(file, line, TextLabel(id, lang) + ": " + what);
@@ -436,10 +436,10 @@ std::string WriteOutput(const std::array<TextMap, Languages.size()>& texts) {
             uint32_t slots[TextSlotCount] = {};
             if (en != english.end()) {
                 uint32_t enOffset = pool.Add(en->second.bytes);
-                for (uint32_t& slot : slots) slot = enOffset;
+                slots[EnglishIndex] = enOffset;
                 for (uint32_t l = 1; l < Languages.size(); ++l) {
                     auto tr = texts[l].find(id);
-                    slots[Languages[l].slot] = tr != texts[l].end() ? pool.Add(tr->second.bytes) : enOffset;
+                    slots[l] = tr != texts[l].end() ? pool.Add(tr->second.bytes) : enOffset;
                 }
             }
             tables << "    {{" << slots[0];
