@@ -89,20 +89,21 @@ static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour
             std::memcmp(mirror, MirrorRows[colour].data(), bytes) == 0)
             return;
     }
+    int32_t k = 0;
+    while (k < count && cells[k * Stride] == colour && mirror[k * Stride] == rgb) ++k;
+    if (k == count) return;
+    RepaintPending = true;
     const uint32_t shown = colour << 24 | (rgb & 0xffffff);
-    bool changed = false;
-    for (int32_t k = 0; k < count; ++k) {
+    for (; k < count; ++k) {
         const size_t i = static_cast<size_t>(k * Stride);
         if (cells[i] == colour && mirror[i] == rgb) continue;
         const uint32_t before = cells[i] << 24 | (mirror[i] & 0xffffff);
         cells[i] = colour;
         mirror[i] = rgb;
         ++LcdChangeCount;
-        changed = true;
         if (Stride == 1) NoteCell(start + i, x + k, y, before, shown);
         else NoteCell(start + i, x, y + k, before, shown);
     }
-    if (changed) RepaintPending = true;
 }
 
 // Every cell as never taken: whatever a window showed before is out of date.
