@@ -10,8 +10,10 @@
 
 uint8_t BatteryKey = 0;
 
+static ModuleState<BatteryKey> BatteryState;
+
 void BatteryResetForNewRun() {
-    BatteryKey = 0;
+    BatteryState.Reset();
     ChargerResetForNewRun();
 }
 
@@ -362,6 +364,6 @@ int32_t BatteryManagerOperation(uint32_t) {
 }
 
 void BatteryCopyState(StateCopyOp op) {
-    CopyState<BatteryKey>(op);
+    BatteryState.Copy(op);
     ChargerCopyState(op);
 }

@@ -8,14 +8,12 @@ uint32_t LevelFullScale = 100;
 std::array<uint8_t, 5> ChargerVersion{};
 bool DischargeDone = false;
 
-void ChargerResetForNewRun() {
-    ChargerSimulation = DefaultChargerSimulation;
-    BatteryStatusNow = BatteryStatusReported = 0;
-    BatteryLevel = 0;
-    LevelFullScale = 100;
-    ChargerVersion = {};
-    DischargeDone = false;
-}
+static ModuleState<ChargerSimulation, BatteryStatusNow, BatteryStatusReported, BatteryLevel, LevelFullScale, ChargerVersion,
+                   DischargeDone>
+    ChargerState;
+
+void ChargerResetForNewRun() { ChargerState.Reset(); }
+void ChargerCopyState(StateCopyOp op) { ChargerState.Copy(op); }
 
 void ReadBatteryStatus() {
     BatteryStatusNow = ChargerSimulation.status;
@@ -37,8 +35,3 @@ void DischargeCommand(uint32_t code) {
 
 void DischargeLoad(bool) {}
 void PowerDownForCharging() { ++ChargerSimulation.powerDowns; }
-
-void ChargerCopyState(StateCopyOp op) {
-    CopyState<ChargerSimulation, BatteryStatusNow, BatteryStatusReported, BatteryLevel, LevelFullScale, ChargerVersion,
-              DischargeDone>(op);
-}

@@ -231,4 +231,7 @@ void InitPalette() {
         SetPaletteEntry(i, DefaultPalette[i] & 0xff, (DefaultPalette[i] >> 8) & 0xff, (DefaultPalette[i] >> 16) & 0xff);
 }
 
-void DrawCopyState(StateCopyOp op) { CopyState<ScreenClearedHook>(op); }
+static ModuleState<ScreenClearedHook> DrawState;
+
+void DrawResetForNewRun() { DrawState.Reset(); }
+void DrawCopyState(StateCopyOp op) { DrawState.Copy(op); }

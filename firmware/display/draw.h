@@ -31,6 +31,7 @@ void ClearScreen();
 // status line redraw through it, installed from above (InstallLayerHooks),
 // so that drawing calls nothing in a higher layer.
 extern void (*ScreenClearedHook)();
+void DrawResetForNewRun();
 void DrawCopyState(StateCopyOp op);   // the hook above
 void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue);
 void InitPalette();

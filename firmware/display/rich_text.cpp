@@ -203,4 +203,7 @@ void RenderRichTextBytes(const char* text) {
 
 void RenderRichText(TextId id) { RenderRichTextBytes(TextPointer(id)); }
 
-void RichTextCopyState(StateCopyOp op) { CopyState<CurrentWord, LeftMargin>(op); }
+static ModuleState<CurrentWord, LeftMargin> RichTextState;
+
+void RichTextResetForNewRun() { RichTextState.Reset(); }
+void RichTextCopyState(StateCopyOp op) { RichTextState.Copy(op); }

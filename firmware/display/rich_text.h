@@ -20,6 +20,7 @@
 #include "../state_copy.h"
 
 void RenderRichText(TextId id);
+void RichTextResetForNewRun();
 void RichTextCopyState(StateCopyOp op);   // the word being laid out and the margin
 
 // The same layout for a zero-terminated text that is not in the text table.

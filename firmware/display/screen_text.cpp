@@ -30,4 +30,6 @@ void ScreenTextNoteString(int32_t x, int32_t y, int32_t w, int32_t h, const char
                                       std::string(bytes, length)});
 }
 
-void ScreenTextCopyState(StateCopyOp op) { CopyState<Entries>(op); }
+static ModuleState<Entries> ScreenTextState;
+
+void ScreenTextCopyState(StateCopyOp op) { ScreenTextState.Copy(op); }

@@ -258,13 +258,7 @@ int PrintFiguresF(const char* format, ...) {
     return int(std::strlen(buffer));
 }
 
-void TextResetForNewRun() {
-    GotoXY(0, 0);
-    SelectFont(Font9x11);
-    SetNormalColours();
-    Run = CharRun{};
-}
+static ModuleState<TextCursorX, TextCursorY, CurrentFont, FontHeight, ForegroundColour, BackgroundColour, Run> TextState;
 
-void TextCopyState(StateCopyOp op) {
-    CopyState<TextCursorX, TextCursorY, CurrentFont, FontHeight, ForegroundColour, BackgroundColour, Run>(op);
-}
+void TextResetForNewRun() { TextState.Reset(); }
+void TextCopyState(StateCopyOp op) { TextState.Copy(op); }

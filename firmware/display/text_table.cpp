@@ -11,7 +11,6 @@
 static const int32_t StartLanguage = int32_t(LanguageTable[0].name);
 const int32_t* CurrentLanguage = &StartLanguage;
 
-void TextTableResetForNewRun() { CurrentLanguage = &StartLanguage; }
 
 uint32_t LanguageSlot() {
     return LanguageSlotOf(uint32_t(*CurrentLanguage));
@@ -107,4 +106,12 @@ uint8_t TextCharAt(TextId id, uint32_t index) {
     return strnlen(text, size_t(index) + 1) > index ? uint8_t(text[index]) : 0;
 }
 
-void TextTableCopyState(StateCopyOp op) { CopyState<CurrentLanguage, TextUse>(op); }
+static ModuleState<CurrentLanguage> TextTableState;
+
+void TextTableResetForNewRun() { TextTableState.Reset(); }
+
+// Which texts were used is kept over new runs, for the test of them all.
+void TextTableCopyState(StateCopyOp op) {
+    TextTableState.Copy(op);
+    CopyState<TextUse>(op);
+}

@@ -13,7 +13,9 @@ const char* const DeviceType = "ZOLMAR";
 const char* const SoftwareVersion = ZOLMAR_SOFTWARE_VERSION;
 const char* const BootVersion = "1";
 
-void IdentityResetForNewRun() { Identity = {}; }
+static ModuleState<Identity> IdentityState;
+
+void IdentityResetForNewRun() { IdentityState.Reset(); }
 
 void LoadInstrumentIdentity() {
     std::snprintf(Identity.serial, sizeof Identity.serial, "%s", "1234567890");
@@ -68,4 +70,4 @@ int32_t AboutOperation(uint32_t) {
     return 0;
 }
 
-void IdentityCopyState(StateCopyOp op) { CopyState<Identity>(op); }
+void IdentityCopyState(StateCopyOp op) { IdentityState.Copy(op); }

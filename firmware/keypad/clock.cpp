@@ -208,11 +208,10 @@ void SetStatusLineMode(uint32_t mode) {
 
 StatusLineFigures StatusFigures;
 
-void ClockResetForNewRun() {
-    ClockFields = {};
-    ClockSeconds = 0;
-    StatusLineMode = 0;
-}
+static ModuleState<ClockFields, ClockSeconds, StatusLineMode, StatusFigures> ClockState;
+
+void ClockResetForNewRun() { ClockState.Reset(); }
+void ClockCopyState(StateCopyOp op) { ClockState.Copy(op); }
 
 void DrawStatusLine() {
     if (StatusLineMode == 0) return;
@@ -240,5 +239,3 @@ void DrawStatusLine() {
     ForegroundColour = savedFg;
     BackgroundColour = savedBg;
 }
-
-void ClockCopyState(StateCopyOp op) { CopyState<ClockFields, ClockSeconds, StatusLineMode, StatusFigures>(op); }

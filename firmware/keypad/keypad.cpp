@@ -224,16 +224,14 @@ void BlinkUntilKey(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (inverted) InvertRect(x, y, width, height);
 }
 
+static ModuleState<NumericMode, ActivityMode, LastActivityTicks, LastLightActivityTicks, LastSeenRtcSeconds> KeypadState;
+
 void KeypadResetForNewRun() {
-    NumericMode = false;
-    ActivityMode = 0;
-    LastActivityTicks = 0;
-    LastLightActivityTicks = 0;
-    LastSeenRtcSeconds = 0;
+    KeypadState.Reset();
     ClockResetForNewRun();
 }
 
 void KeypadCopyState(StateCopyOp op) {
-    CopyState<NumericMode, ActivityMode, LastActivityTicks, LastLightActivityTicks, LastSeenRtcSeconds>(op);
+    KeypadState.Copy(op);
     ClockCopyState(op);
 }

@@ -1,16 +1,10 @@
 #include "memory_state.h"
 #include "result_memory.h"
 
-void MemoryResetForNewRun() {
-    NvStore = {};
-    ResultDirectory = {};
-    SetupCount = 0;
-    ScratchMarker = 0;
-    SetupSlotWords = 0;
-    CurrentResult = 0;
-    ChunkBuffer = {};
-}
+// The memory's globals live in the files that use them, all of them zero
+// when the program starts (constant, so before this list reads them).
+static ModuleState<NvStore, ResultDirectory, SetupCount, ScratchMarker, SetupSlotWords, CurrentResult, ChunkBuffer>
+    MemoryState;
 
-void MemoryCopyState(StateCopyOp op) {
-    CopyState<NvStore, ResultDirectory, SetupCount, ScratchMarker, SetupSlotWords, CurrentResult, ChunkBuffer>(op);
-}
+void MemoryResetForNewRun() { MemoryState.Reset(); }
+void MemoryCopyState(StateCopyOp op) { MemoryState.Copy(op); }

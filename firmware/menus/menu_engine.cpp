@@ -154,10 +154,13 @@ void RunMainMenu() {
     }
 }
 
-void MenuEngineResetForNewRun() {
-    MenuStack = {};
-    MenuStackDepth = 0;
-    MenuResult = 0;
-}
+static ModuleState<MenuStack, MenuStackDepth, MenuResult> MenuEngineState;
 
-void MenuEngineCopyState(StateCopyOp op) { CopyState<MainMenu, MainMenuRecall, MenuStack, MenuStackDepth, MenuResult>(op); }
+void MenuEngineResetForNewRun() { MenuEngineState.Reset(); }
+
+// The main menu stays installed from one run to the next (the power-on
+// installs it again).
+void MenuEngineCopyState(StateCopyOp op) {
+    MenuEngineState.Copy(op);
+    CopyState<MainMenu, MainMenuRecall>(op);
+}

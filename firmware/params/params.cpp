@@ -406,19 +406,9 @@ void ParamPrintValueById(ParamId id, uint32_t x, uint32_t y) {
     if (index >= 0) ParamPrintValue(index, x, y, true);
 }
 
-void ParamsResetForNewRun() {
-    ParamStore = {};
-    ParamTextBuffers = {};
-    StoredBuildStamp = {};
-    DependencyPassBusy = false;
-    ValuesBeforeInit = {};
-    PowerOffTimeValue = &ValuesBeforeInit[0];
-    LightOffTimeValue = &ValuesBeforeInit[1];
-    StartTimeValue = &ValuesBeforeInit[2];
-    DurationValue = &ValuesBeforeInit[3];
-}
+static ModuleState<ParamStore, ParamTextBuffers, StoredBuildStamp, DependencyPassBusy, ValuesBeforeInit, PowerOffTimeValue,
+                   LightOffTimeValue, StartTimeValue, DurationValue>
+    ParamsState;
 
-void ParamsCopyState(StateCopyOp op) {
-    CopyState<ParamStore, ParamTextBuffers, StoredBuildStamp, DependencyPassBusy, ValuesBeforeInit, PowerOffTimeValue,
-              LightOffTimeValue, StartTimeValue, DurationValue>(op);
-}
+void ParamsResetForNewRun() { ParamsState.Reset(); }
+void ParamsCopyState(StateCopyOp op) { ParamsState.Copy(op); }

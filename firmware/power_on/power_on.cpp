@@ -22,7 +22,9 @@ static bool LanguageFromLocaleDone = false;
 // What the texts read before the parameter store is ready.
 static const int32_t EnglishUntilParamsReady = static_cast<int32_t>(LanguageTable[0].name);
 
-void PowerOnResetForNewRun() { LanguageFromLocaleDone = false; }
+static ModuleState<LanguageFromLocaleDone> PowerOnState;
+
+void PowerOnResetForNewRun() { PowerOnState.Reset(); }
 
 void InstallLayerHooks() {
     ScreenClearedHook = ResetBottomAndStatus;
@@ -101,4 +103,4 @@ void FirmwarePowerOn() {
     RunMainMenu();
 }
 
-void PowerOnCopyState(StateCopyOp op) { CopyState<LanguageFromLocaleDone>(op); }
+void PowerOnCopyState(StateCopyOp op) { PowerOnState.Copy(op); }

@@ -22,6 +22,8 @@ void FirmwareResetForNewRun() {
     ScreenTextClear();
     TextResetForNewRun();
     TextTableResetForNewRun();
+    RichTextResetForNewRun();
+    DrawResetForNewRun();
     KeypadResetForNewRun();
     ParamsResetForNewRun();
     MemoryResetForNewRun();

@@ -494,9 +494,7 @@ void ApplyRangeDefaults() {
     ParamsInit(false);
 }
 
-void TdrScreenResetForNewRun() {
-    TdrScreen = TdrScreenState{};
-    TdrMemory = MemoryOperations;
-}
+static ModuleState<TdrScreen, TdrMemory> TdrScreenModule;
 
-void TdrScreenCopyState(StateCopyOp op) { CopyState<TdrScreen, TdrMemory>(op); }
+void TdrScreenResetForNewRun() { TdrScreenModule.Reset(); }
+void TdrScreenCopyState(StateCopyOp op) { TdrScreenModule.Copy(op); }

@@ -52,12 +52,17 @@ struct PlotDirt {
     std::array<int16_t, PlotColumns> top, bottom;
     bool known;
 };
-PlotDirt Dirt;
+constexpr PlotDirt ForgottenDirt(bool known) {
+    PlotDirt d{};
+    d.top.fill(PlotTop + PlotHeight);
+    d.bottom.fill(PlotTop - 1);
+    d.known = known;
+    return d;
+}
+PlotDirt Dirt = ForgottenDirt(false);
 
 void ForgetDirt(bool known) {
-    Dirt.top.fill(PlotTop + PlotHeight);
-    Dirt.bottom.fill(PlotTop - 1);
-    Dirt.known = known;
+    Dirt = ForgottenDirt(known);
 }
 
 // A full redraw clears the plot and draws it back, and in a continuous
@@ -178,15 +183,18 @@ struct OverviewDirt {
     int32_t left, right;
     bool known;
 };
-OverviewDirt BarDirt;
-
-void ForgetBarDirt(bool known, int32_t left, int32_t right) {
-    BarDirt.top.fill(OverviewBarTop + OverviewBarHeight);
-    BarDirt.bottom.fill(OverviewBarTop - 1);
-    BarDirt.left = left;
-    BarDirt.right = right;
-    BarDirt.known = known;
+constexpr OverviewDirt ForgottenBarDirt(bool known, int32_t left, int32_t right) {
+    OverviewDirt d{};
+    d.top.fill(OverviewBarTop + OverviewBarHeight);
+    d.bottom.fill(OverviewBarTop - 1);
+    d.left = left;
+    d.right = right;
+    d.known = known;
+    return d;
 }
+OverviewDirt BarDirt = ForgottenBarDirt(false, 0, 0);
+
+void ForgetBarDirt(bool known, int32_t left, int32_t right) { BarDirt = ForgottenBarDirt(known, left, right); }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -434,10 +442,7 @@ void DrawReadouts() {
     SetNormalColours();
 }
 
-void TraceViewResetForNewRun() {
-    View = TraceView{};
-    ForgetDirt(false);
-    ForgetBarDirt(false, 0, 0);
-}
+static ModuleState<View, Dirt, BarDirt, Deferred> TraceViewState;
 
-void TraceViewCopyState(StateCopyOp op) { CopyState<View, Dirt, BarDirt, Deferred>(op); }
+void TraceViewResetForNewRun() { TraceViewState.Reset(); }
+void TraceViewCopyState(StateCopyOp op) { TraceViewState.Copy(op); }

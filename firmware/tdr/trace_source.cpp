@@ -136,6 +136,7 @@ void SubtractReference() {
         Traces.l1[i] = ClampSample(int32_t{Traces.l1[i]} - Traces.second[i]);
 }
 
-void TraceSourceResetForNewRun() { Traces = TraceSet{}; }
+static ModuleState<Traces> TraceSourceState;
 
-void TraceSourceCopyState(StateCopyOp op) { CopyState<Traces>(op); }
+void TraceSourceResetForNewRun() { TraceSourceState.Reset(); }
+void TraceSourceCopyState(StateCopyOp op) { TraceSourceState.Copy(op); }

@@ -10,9 +10,10 @@
 HostClockState HostClock;
 bool HostClockEveryTick = false;
 
-void HostClockResetForNewRun() { HostClock = {}; }
+static ModuleState<HostClock> HostClockModule;
 
-void HostClockCopyState(StateCopyOp op) { CopyState<HostClock>(op); }
+void HostClockResetForNewRun() { HostClockModule.Reset(); }
+void HostClockCopyState(StateCopyOp op) { HostClockModule.Copy(op); }
 
 uint64_t HostClockTickAtOrAfter(uint64_t ms) {
     if (ms <= HostClock.nextTickAt) return HostClock.nextTickAt;

@@ -24,17 +24,12 @@ static bool FirmwareInside = false;
 // How long the next look for a key may wait, in ticks (0: the next tick).
 static uint32_t KeyLookTicks = 0;
 
+static ModuleState<KeyEventQueue, RunState, RepaintPending, ShownPage, TickCount, RtcSeconds, DelayElapsed, FirmwareInside,
+                   KeyLookCount, KeyLookTicks>
+    HostState;
+
 void HostResetForNewRun() {
-    KeyEventQueue = {};
-    RunState = RunOff;
-    RepaintPending = false;
-    ShownPage = -1;
-    TickCount = 0;
-    RtcSeconds = 0;
-    DelayElapsed = false;
-    FirmwareInside = false;
-    KeyLookCount = 0;
-    KeyLookTicks = 0;
+    HostState.Reset();
     HostClockResetForNewRun();
     LcdResetForNewRun();
     MovieResetForNewRun();
@@ -42,8 +37,8 @@ void HostResetForNewRun() {
 }
 
 void HostCopyState(StateCopyOp op) {
-    CopyState<KeyEventQueue, RunState, RepaintPending, ShownPage, TickCount, RtcSeconds, DelayElapsed, HostEventCount,
-              FirmwareInside, KeyLookCount, KeyLookTicks>(op);
+    HostState.Copy(op);
+    CopyState<HostEventCount>(op);   // counts on over new runs: a waiting host sees every event
     HostClockCopyState(op);
     LcdCopyState(op);
     MovieCopyState(op);

@@ -14,7 +14,11 @@
 #include "../../firmware/lcd_backend.h"
 
 std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
-std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb{};
+std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb = [] {
+    std::array<uint32_t, LcdWidth * LcdHeight> black{};
+    black.fill(0xff000000u);
+    return black;
+}();
 std::array<uint32_t, 16> LcdPaletteRgb{};
 uint64_t LcdChangeCount = 0;
 uint64_t LcdRefusedCount = 0;
@@ -22,10 +26,23 @@ uint64_t LcdRefusedCount = 0;
 // What each cell showed at the last take (as LcdShownValue), and how many
 // cells differ from it now, in all and by row and column.
 constexpr uint32_t NeverTaken = 0xffffffffu;   // no cell has it: its index is below 16
-static std::array<uint32_t, LcdWidth * LcdHeight> Taken;
-static std::array<uint16_t, LcdHeight> RowDiffers;
-static std::array<uint16_t, LcdWidth> ColumnDiffers;
-static uint32_t Differs = 0;
+// Nothing taken yet: every cell differs.
+static std::array<uint32_t, LcdWidth * LcdHeight> Taken = [] {
+    std::array<uint32_t, LcdWidth * LcdHeight> never{};
+    never.fill(NeverTaken);
+    return never;
+}();
+static std::array<uint16_t, LcdHeight> RowDiffers = [] {
+    std::array<uint16_t, LcdHeight> all{};
+    all.fill(LcdWidth);
+    return all;
+}();
+static std::array<uint16_t, LcdWidth> ColumnDiffers = [] {
+    std::array<uint16_t, LcdWidth> all{};
+    all.fill(LcdHeight);
+    return all;
+}();
+static uint32_t Differs = LcdWidth * LcdHeight;
 
 // The palette as the mirror holds it (0xffRRGGBB).
 static std::array<uint32_t, 16> MirrorPalette = [] {
@@ -114,21 +131,12 @@ static void ForgetTaken() {
     Differs = LcdWidth * LcdHeight;
 }
 
-void LcdResetForNewRun() {
-    LcdCells.fill(0);
-    LcdPaletteRgb.fill(0);
-    MirrorPalette.fill(MirrorColour(0));
-    for (auto& row : MirrorRows) row.fill(MirrorColour(0));
-    LcdRgb.fill(0xff000000u);
-    LcdChangeCount = 0;
-    LcdRefusedCount = 0;
-    ForgetTaken();
-}
+static ModuleState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Taken,
+                   RowDiffers, ColumnDiffers, Differs>
+    LcdState;
 
-void LcdCopyState(StateCopyOp op) {
-    CopyState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Taken, RowDiffers,
-              ColumnDiffers, Differs>(op);
-}
+void LcdResetForNewRun() { LcdState.Reset(); }
+void LcdCopyState(StateCopyOp op) { LcdState.Copy(op); }
 
 LcdRect LcdTakeChanges() {
     if (Differs == 0) return LcdNoRect;

@@ -47,10 +47,7 @@ bool ApplyPendingMemoryChange() {
 
 bool MemoryChangePending() { return ChangePending; }
 
-void MemoryImageResetForNewRun() {
-    MemoryImagePath.clear();
-    PendingBody.reset();
-    ChangePending = false;
-}
+static ModuleState<MemoryImagePath, PendingBody, ChangePending> MemoryImageState;
 
-void MemoryImageCopyState(StateCopyOp op) { CopyState<MemoryImagePath, PendingBody, ChangePending>(op); }
+void MemoryImageResetForNewRun() { MemoryImageState.Reset(); }
+void MemoryImageCopyState(StateCopyOp op) { MemoryImageState.Copy(op); }

@@ -39,13 +39,15 @@ static const char* const MovieCannotDeleteText = "Cannot delete the movie file";
 static const char* const MovieCannotRecordText = "Cannot record: cannot write the movie file";
 static const char* const MovieRecordingStoppedText = "Recording stopped: cannot write the movie file";
 
-void MovieResetForNewRun() {
-    MovieState = MovieIdle;
-    MovieLoops = true;
-    RewindPlayer();
-}
+static ModuleState<MovieState, MovieLoops, MovieTick, Player> MovieModule;
 
-void MovieCopyState(StateCopyOp op) { CopyState<MovieState, MovieLoops, MovieTick, MovieFilePath, Player>(op); }
+void MovieResetForNewRun() { MovieModule.Reset(); }
+
+// The movie's file is the host's choice and stays over new runs.
+void MovieCopyState(StateCopyOp op) {
+    MovieModule.Copy(op);
+    CopyState<MovieFilePath>(op);
+}
 
 // ---- the file ----
 
