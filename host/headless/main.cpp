@@ -18,81 +18,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
-static const char* const Usage = R"(usage: zolmar-headless [options]
+static const char* const UsageHead = R"(usage: zolmar-headless [options]
 
 Runs the instrument's firmware without windows, on a virtual clock.
 
-  --keys SCRIPT     key script to run (may be given more than once; the scripts
-                    run in order). Tokens, separated by white space:
-                      POWER F1 F2 F3 F4 RANGE UP SMOOTH ESC LEFT HELP RIGHT
-                      ENTER STO DOWN RCL START
-                                  press the key as one mouse click, then 100 ms
-                      0..9        press the key the PC character maps to
-                                  (1 F1, 2 F2, 3 F3, 4 RANGE, 5 UP, 6 SMOOTH,
-                                  7 LEFT, 8 HELP, 9 RIGHT, 0 DOWN); a longer
-                                  digit token presses each digit in turn
-                      wait:MS     let MS milliseconds pass
-                      hold:KEY:MS hold KEY for MS milliseconds with the key
-                                  button's auto-repeat (counts at 0 ms, 500 ms,
-                                  then every 100 ms up to and including MS)
-                      snap        write the LCD to DIR/NNN.png and its texts
-                                  to DIR/NNN.jsonl, numbered from 001
-                      press:KEY:MS  press KEY, then MS milliseconds pass
-                                  (KEY alone is press:KEY:100)
-                      long:KEY[:MS] the long-press code of UP, DOWN, LEFT or
-                                  RIGHT alone, as a held key sends it
-                      # ...       a comment, to the end of the line
-  --movie FILE      play a key-stroke movie once before the keys; a regular
-                    file of at most 20 000 000 records whose ticks ask for
-                    at most 10 virtual days
-  --locale NAME     the PC locale, e.g. de_DE.UTF-8 or C (default: LC_ALL,
-                    LC_MESSAGES or LANG)
-  --clock "YYYY-MM-DD hh:mm:ss"
-                    the PC's local time at program start (default: now);
-                    with it a run is reproducible to the byte
-  --settle MS       virtual time after the script (default 1000, at most
-                    86400000); the script's own steps may take at most 10
-                    virtual days
-  --png FILE        write the LCD as a 320 x 240 PNG at the end (black while
-                    the instrument is off)
-  --screen-text     print the texts on the screen at the end, one JSON object
-                    per line: {"x","y","w","h","font","fg","bg","text"}
-  --snap-dir DIR    folder for "snap" (created if missing)
-  --memory FILE     the instrument's memory (settings, stored setups and
-                    results) from the memory image FILE, written back at the
-                    end of the run (and on SIGTERM, SIGHUP, SIGINT); a
-                    missing FILE starts an empty memory and is created. A
-                    damaged image, one another program holds or one that
-                    cannot be written is refused; before the power-on check
-                    repairs an image, the file is kept as FILE.bak. With
-                    --monkey every program run ends by writing FILE and the
-                    next one starts from it
-  --gif FILE        write the whole run as an animated GIF of the LCD in
-                    virtual time, one frame per repaint
-  --scale N         the GIF's scale, 1..10 (default 1)
-  --write-movie FILE
-                    write the keys of --keys as a movie file of the desktop
-                    program (ticks of 50 ms); runs the firmware only when an
-                    output above is asked for as well
-  --print-movie FILE
-                    print a movie file as a key script that --write-movie
-                    turns back into the same file
-  --tick-count N    the 10-ms counter at program start (default 0), e.g.
-                    4294960000 to run across its wrap
-  --monkey SEED:COUNT
-                    instead of a script: COUNT seeded random key events
-                    (presses, holds, storms, waits past the automatic
-                    switch-offs, power cycles, program runs starting near
-                    both ends of the calendar and the counter's wrap), the
-                    invariants checked after every event; status 1 and the
-                    seed, the event and the invariant when one breaks
-  --monkey-movie FILE
-                    where a failing monkey run leaves a movie of the keys
-                    of its program run (default: monkey-SEED.dat)
-  --help            this text
+)";
 
+static const char* const UsageTail = R"(
 Bad input prints one line on stderr and exits with status 2 without writing
 anything; so do two options naming the same file. Output files are written whole or not at all: when a write fails
 (a full disk), the old file stays, one line goes to stderr and the status
@@ -108,6 +43,9 @@ struct Options {
     std::vector<uint8_t> memoryBody;   // of the image read, empty for a new memory
     bool screenText = false;
     bool help = false;
+    bool version = false;
+    int argumentCount = 0;
+    size_t scriptBytes = 0;   // of every --keys
     bool monkey = false;
     uint32_t monkeySeed = 0;
     uint64_t monkeyCount = 0;
@@ -151,125 +89,318 @@ static std::string ParentOf(const std::string& path) {
 
 // ---- the command line ----
 
+// Each option's work on its value; false with one line in error.
+using OptionApply = bool (*)(Options& options, const std::string& value, std::string& error);
+
+static bool ApplyKeys(Options& o, const std::string& v, std::string& error) {
+    size_t before = o.config.script.size();
+    o.scriptBytes += v.size();
+    if (!CheckScriptLimits(o.scriptBytes, o.config.script, error)) return false;
+    if (!ParseScript(v, o.config.script, error)) return false;
+    if (o.config.script.size() != before) return true;
+    error = "--keys " + QuotedForMessage(v) + " has no steps";
+    return false;
+}
+
+static bool ApplyMovie(Options& o, const std::string& v, std::string& error) {
+    std::vector<uint8_t> movie;
+    if (!ReadMovieFile(v, movie, error)) return false;
+    std::string problem = CheckMovie(movie.data(), movie.size());
+    if (!problem.empty()) {
+        error = "refusing movie file '" + v + "': " + problem;
+        return false;
+    }
+    o.config.moviePath = v;
+    return true;
+}
+
+static bool ApplyLocale(Options& o, const std::string& v, std::string& error) {
+    if (!IsLocaleName(v)) {
+        error = "malformed --locale " + QuotedForMessage(v) + " (expected a locale name such as de_DE.UTF-8 or C)";
+        return false;
+    }
+    o.config.pcLanguage = LanguageFromLocaleName(v);
+    return true;
+}
+
+static bool ApplyClock(Options& o, const std::string& v, std::string& error) {
+    if (ParseClock(v, o.config.clock)) return true;
+    error = "malformed --clock " + QuotedForMessage(v) + " (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)";
+    return false;
+}
+
+static bool ApplySettle(Options& o, const std::string& v, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long ms = std::strtoul(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || ms > 86400000UL || v[0] == '-') {
+        error = "malformed --settle " + QuotedForMessage(v) + " (milliseconds expected, at most 86400000)";
+        return false;
+    }
+    o.config.settleMs = static_cast<uint32_t>(ms);
+    return true;
+}
+
+static bool ApplyMemory(Options& o, const std::string& v, std::string& error) {
+    if (v.empty()) {
+        error = "--memory needs a file name";
+        return false;
+    }
+    o.memoryPath = v;
+    return true;
+}
+
+static bool ApplyTickCount(Options& o, const std::string& v, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || n > 0xFFFFFFFFull || v[0] == '-') {
+        error = "malformed --tick-count " + QuotedForMessage(v) + " (0..4294967295 expected)";
+        return false;
+    }
+    o.config.startTickCount = static_cast<uint32_t>(n);
+    return true;
+}
+
+static bool ApplyMonkey(Options& o, const std::string& v, std::string& error) {
+    if (!ParseMonkey(v, o.monkeySeed, o.monkeyCount)) {
+        error = "malformed --monkey " + QuotedForMessage(v) + " (expected SEED:COUNT, a seed below 2^32 and 1..1000000000 events)";
+        return false;
+    }
+    o.monkey = true;
+    return true;
+}
+
+static bool ApplyMonkeyMovie(Options& o, const std::string& v, std::string&) {
+    o.monkeyMovie = v;
+    return true;
+}
+
+static bool ApplyPng(Options& o, const std::string& v, std::string&) {
+    o.pngPath = v;
+    o.pngGiven = true;
+    return true;
+}
+
+static bool ApplyGif(Options& o, const std::string& v, std::string&) {
+    o.gifPath = v;
+    o.gifGiven = true;
+    return true;
+}
+
+static bool ApplyScale(Options& o, const std::string& v, std::string& error) {
+    bool digits = !v.empty() && v.size() <= 2 && std::isdigit(static_cast<unsigned char>(v[0])) &&
+                  std::isdigit(static_cast<unsigned char>(v.back()));
+    uint32_t scale = digits ? static_cast<uint32_t>(std::stoul(v)) : 0;
+    if (scale < 1 || scale > GifMaxScale) {
+        error = "malformed --scale " + QuotedForMessage(v) + " (1.." + std::to_string(GifMaxScale) + " expected)";
+        return false;
+    }
+    o.gifScale = scale;
+    return true;
+}
+
+static bool ApplyWriteMovie(Options& o, const std::string& v, std::string&) {
+    o.writeMoviePath = v;
+    o.writeMovieGiven = true;
+    return true;
+}
+
+static bool ApplyPrintMovie(Options& o, const std::string& v, std::string& error) {
+    if (o.argumentCount != 2) {
+        error = "--print-movie takes no other options";
+        return false;
+    }
+    o.printMoviePath = v;
+    o.printMovieGiven = true;
+    return true;
+}
+
+static bool ApplySnapDir(Options& o, const std::string& v, std::string&) {
+    o.snapDir = v;
+    o.snapDirGiven = true;
+    return true;
+}
+
+static bool ApplyScreenText(Options& o, const std::string&, std::string&) {
+    o.screenText = true;
+    return true;
+}
+
+static bool ApplyHelp(Options& o, const std::string&, std::string&) {
+    o.help = true;
+    return true;
+}
+
+static bool ApplyVersion(Options& o, const std::string&, std::string&) {
+    o.version = true;
+    return true;
+}
+
+// Every option, in the order --help lists them. value: the placeholder of
+// its argument, or nullptr for a switch. help: lines of at most 58 columns.
+struct HeadlessOption {
+    const char* name;
+    const char* value;
+    const char* help;
+    OptionApply apply;
+};
+
+constexpr HeadlessOption HeadlessOptionTable[] = {
+    {"--keys", "SCRIPT",
+     "key script to run (may be given more than once; the scripts\n"
+     "run in order). Tokens, separated by white space:\n"
+     "  POWER F1 F2 F3 F4 RANGE UP SMOOTH ESC LEFT HELP RIGHT\n"
+     "  ENTER STO DOWN RCL START\n"
+     "              press the key as one mouse click, then 100 ms\n"
+     "  0..9        press the key the PC character maps to\n"
+     "              (1 F1, 2 F2, 3 F3, 4 RANGE, 5 UP, 6 SMOOTH,\n"
+     "              7 LEFT, 8 HELP, 9 RIGHT, 0 DOWN); a longer\n"
+     "              digit token presses each digit in turn\n"
+     "  wait:MS     let MS milliseconds pass\n"
+     "  hold:KEY:MS hold KEY for MS milliseconds with the key\n"
+     "              button's auto-repeat (counts at 0 ms, 500 ms,\n"
+     "              then every 100 ms up to and including MS)\n"
+     "  snap        write the LCD to DIR/NNN.png and its texts\n"
+     "              to DIR/NNN.jsonl, numbered from 001\n"
+     "  press:KEY:MS  press KEY, then MS milliseconds pass\n"
+     "              (KEY alone is press:KEY:100)\n"
+     "  long:KEY[:MS] the long-press code of UP, DOWN, LEFT or\n"
+     "              RIGHT alone, as a held key sends it\n"
+     "  # ...       a comment, to the end of the line",
+     ApplyKeys},
+    {"--movie", "FILE",
+     "play a key-stroke movie once before the keys; a regular\n"
+     "file of at most 20 000 000 records whose ticks ask for\n"
+     "at most 10 virtual days",
+     ApplyMovie},
+    {"--locale", "NAME",
+     "the PC locale, e.g. de_DE.UTF-8 or C (default: LC_ALL,\n"
+     "LC_MESSAGES or LANG)",
+     ApplyLocale},
+    {"--clock", "\"YYYY-MM-DD hh:mm:ss\"",
+     "the PC's local time at program start (default: now);\n"
+     "with it a run is reproducible to the byte",
+     ApplyClock},
+    {"--settle", "MS",
+     "virtual time after the script (default 1000, at most\n"
+     "86400000); the script's own steps may take at most 10\n"
+     "virtual days",
+     ApplySettle},
+    {"--png", "FILE",
+     "write the LCD as a 320 x 240 PNG at the end (black while\n"
+     "the instrument is off)",
+     ApplyPng},
+    {"--screen-text", nullptr,
+     "print the texts on the screen at the end, one JSON object\n"
+     "per line: {\"x\",\"y\",\"w\",\"h\",\"font\",\"fg\",\"bg\",\"text\"}",
+     ApplyScreenText},
+    {"--snap-dir", "DIR", "folder for \"snap\" (created if missing)", ApplySnapDir},
+    {"--memory", "FILE",
+     "the instrument's memory (settings, stored setups and\n"
+     "results) from the memory image FILE, written back at the\n"
+     "end of the run (and on SIGTERM, SIGHUP, SIGINT); a\n"
+     "missing FILE starts an empty memory and is created. A\n"
+     "damaged image, one another program holds or one that\n"
+     "cannot be written is refused; before the power-on check\n"
+     "repairs an image, the file is kept as FILE.bak. With\n"
+     "--monkey every program run ends by writing FILE and the\n"
+     "next one starts from it",
+     ApplyMemory},
+    {"--gif", "FILE",
+     "write the whole run as an animated GIF of the LCD in\n"
+     "virtual time, one frame per repaint",
+     ApplyGif},
+    {"--scale", "N", "the GIF's scale, 1..10 (default 1)", ApplyScale},
+    {"--write-movie", "FILE",
+     "write the keys of --keys as a movie file of the desktop\n"
+     "program (ticks of 50 ms); runs the firmware only when an\n"
+     "output above is asked for as well",
+     ApplyWriteMovie},
+    {"--print-movie", "FILE",
+     "print a movie file as a key script that --write-movie\n"
+     "turns back into the same file",
+     ApplyPrintMovie},
+    {"--tick-count", "N",
+     "the 10-ms counter at program start (default 0), e.g.\n"
+     "4294960000 to run across its wrap",
+     ApplyTickCount},
+    {"--monkey", "SEED:COUNT",
+     "instead of a script: COUNT seeded random key events\n"
+     "(presses, holds, storms, waits past the automatic\n"
+     "switch-offs, power cycles, program runs starting near\n"
+     "both ends of the calendar and the counter's wrap), the\n"
+     "invariants checked after every event; status 1 and the\n"
+     "seed, the event and the invariant when one breaks",
+     ApplyMonkey},
+    {"--monkey-movie", "FILE",
+     "where a failing monkey run leaves a movie of the keys\n"
+     "of its program run (default: monkey-SEED.dat)",
+     ApplyMonkeyMovie},
+    {"--help", nullptr, "this text, and exit", ApplyHelp},
+    {"--version", nullptr, "print the program's version and exit", ApplyVersion},
+};
+
+// The help text, made from the table: the option and its value, then its
+// help from column 21 (on a line of its own when the two do not fit).
+static std::string UsageText() {
+    constexpr size_t HelpColumn = 20;
+    std::string text = UsageHead;
+    for (const HeadlessOption& o : HeadlessOptionTable) {
+        std::string head = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string_view help = o.help;
+        bool first = true;
+        if (head.size() + 1 > HelpColumn) {
+            text += head + "\n";
+            head.clear();
+        }
+        while (!help.empty()) {
+            size_t nl = help.find('\n');
+            std::string_view line = help.substr(0, nl);
+            std::string lead = first && !head.empty() ? head : "";
+            lead.resize(HelpColumn, ' ');
+            text += lead;
+            text += line;
+            text += '\n';
+            first = false;
+            help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
+        }
+    }
+    return text + UsageTail;
+}
+
+static const HeadlessOption* FindOption(const std::string& name) {
+    for (const HeadlessOption& o : HeadlessOptionTable)
+        if (name == o.name) return &o;
+    if (name == "-h") return FindOption("--help");
+    return nullptr;
+}
+
 // Reads argv into options; false with one line in error on bad input. Input
 // files (the movie) are read and checked here, before anything runs.
 static bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
     HeadlessConfig& config = options.config;
     config.pcLanguage = LanguageFromEnvironment();
     config.clock = PcLocalTimeNow();
-    size_t scriptBytes = 0;
+    options.argumentCount = argc - 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return true;
-        }
-        if (arg == "--screen-text") {
-            options.screenText = true;
-            continue;
-        }
-        if (arg != "--keys" && arg != "--movie" && arg != "--locale" && arg != "--clock" && arg != "--settle" &&
-            arg != "--png" && arg != "--snap-dir" && arg != "--memory" && arg != "--gif" && arg != "--scale" &&
-            arg != "--write-movie" && arg != "--print-movie" && arg != "--tick-count" && arg != "--monkey" &&
-            arg != "--monkey-movie") {
+        const HeadlessOption* option = FindOption(arg);
+        if (!option) {
             error = "unknown argument " + QuotedForMessage(arg) + " (see --help)";
             return false;
         }
-        if (i + 1 >= argc) {
-            error = "option " + arg + " needs a value";
-            return false;
+        std::string value;
+        if (option->value) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
         }
-        std::string v = argv[++i];
-        if (arg == "--keys") {
-            size_t before = config.script.size();
-            scriptBytes += v.size();
-            if (!CheckScriptLimits(scriptBytes, config.script, error)) return false;
-            if (!ParseScript(v, config.script, error)) return false;
-            if (config.script.size() == before) {
-                error = "--keys " + QuotedForMessage(v) + " has no steps";
-                return false;
-            }
-        } else if (arg == "--movie") {
-            std::vector<uint8_t> movie;
-            if (!ReadMovieFile(v, movie, error)) return false;
-            std::string problem = CheckMovie(movie.data(), movie.size());
-            if (!problem.empty()) {
-                error = "refusing movie file '" + v + "': " + problem;
-                return false;
-            }
-            config.moviePath = v;
-        } else if (arg == "--locale") {
-            if (!IsLocaleName(v)) {
-                error = "malformed --locale " + QuotedForMessage(v) + " (expected a locale name such as de_DE.UTF-8 or C)";
-                return false;
-            }
-            config.pcLanguage = LanguageFromLocaleName(v);
-        } else if (arg == "--clock") {
-            if (!ParseClock(v, config.clock)) {
-                error = "malformed --clock " + QuotedForMessage(v) + " (expected \"YYYY-MM-DD hh:mm:ss\" in 2000..2099)";
-                return false;
-            }
-        } else if (arg == "--settle") {
-            char* end = nullptr;
-            errno = 0;
-            unsigned long ms = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || ms > 86400000UL || v[0] == '-') {
-                error = "malformed --settle " + QuotedForMessage(v) + " (milliseconds expected, at most 86400000)";
-                return false;
-            }
-            config.settleMs = static_cast<uint32_t>(ms);
-        } else if (arg == "--memory") {
-            if (v.empty()) {
-                error = "--memory needs a file name";
-                return false;
-            }
-            options.memoryPath = v;
-        } else if (arg == "--tick-count") {
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || n > 0xFFFFFFFFull || v[0] == '-') {
-                error = "malformed --tick-count " + QuotedForMessage(v) + " (0..4294967295 expected)";
-                return false;
-            }
-            config.startTickCount = static_cast<uint32_t>(n);
-        } else if (arg == "--monkey") {
-            if (!ParseMonkey(v, options.monkeySeed, options.monkeyCount)) {
-                error = "malformed --monkey " + QuotedForMessage(v) + " (expected SEED:COUNT, a seed below 2^32 and 1..1000000000 events)";
-                return false;
-            }
-            options.monkey = true;
-        } else if (arg == "--monkey-movie") {
-            options.monkeyMovie = v;
-        } else if (arg == "--png") {
-            options.pngPath = v;
-            options.pngGiven = true;
-        } else if (arg == "--gif") {
-            options.gifPath = v;
-            options.gifGiven = true;
-        } else if (arg == "--scale") {
-            bool digits = !v.empty() && v.size() <= 2 && std::isdigit(static_cast<unsigned char>(v[0])) &&
-                          std::isdigit(static_cast<unsigned char>(v.back()));
-            uint32_t scale = digits ? static_cast<uint32_t>(std::stoul(v)) : 0;
-            if (scale < 1 || scale > GifMaxScale) {
-                error = "malformed --scale " + QuotedForMessage(v) + " (1.." + std::to_string(GifMaxScale) + " expected)";
-                return false;
-            }
-            options.gifScale = scale;
-        } else if (arg == "--write-movie") {
-            options.writeMoviePath = v;
-            options.writeMovieGiven = true;
-        } else if (arg == "--print-movie") {
-            if (argc != 3) {
-                error = "--print-movie takes no other options";
-                return false;
-            }
-            options.printMoviePath = v;
-            options.printMovieGiven = true;
-        } else {
-            options.snapDir = v;
-            options.snapDirGiven = true;
-        }
+        if (!option->apply(options, value, error)) return false;
+        // --help and --version answer at once, whatever follows.
+        if (options.help || options.version) return true;
     }
     if (options.monkey && (!config.script.empty() || !config.moviePath.empty() || options.pngGiven ||
                            options.snapDirGiven || options.screenText || options.gifGiven)) {
@@ -278,7 +409,7 @@ static bool ParseArguments(int argc, char** argv, Options& options, std::string&
     }
     if (options.monkey && options.monkeyMovie.empty())
         options.monkeyMovie = "monkey-" + std::to_string(options.monkeySeed) + ".dat";
-    return CheckScriptLimits(scriptBytes, config.script, error);
+    return CheckScriptLimits(options.scriptBytes, config.script, error);
 }
 
 // ---- the outputs, checked before the run ----
@@ -506,8 +637,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseArguments(argc, argv, options, error)) return Fail(error);
     if (options.help) {
-        std::fputs(Usage, stdout);
-        return 0;
+        std::fputs(UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    if (options.version) {
+        std::printf("zolmar-headless %s\n", ZOLMAR_SOFTWARE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
     if (options.printMovieGiven) return PrintMovie(options.printMoviePath);
     if (!CheckOutputs(options, error) || !CheckNoFileTwice(options, error) || !OpenMemory(options, error)) return Fail(error);

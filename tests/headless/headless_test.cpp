@@ -271,8 +271,12 @@ TEST(HeadlessTool, HelpDocumentsTheOptions) {
     for (const char* word : {"--keys", "--movie", "--locale", "--clock", "--settle", "--png", "--screen-text",
                              "--snap-dir", "wait:MS", "hold:KEY:MS", "snap", "press:KEY:MS", "long:KEY", "--gif",
                              "--scale", "--write-movie", "--print-movie", "--memory", "--tick-count", "--monkey",
-                             "--monkey-movie"})
+                             "--monkey-movie", "--version"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    // What help2man reads for the manual page: the name and the version.
+    RunResult v = RunTool({"--version", "--bogus"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "zolmar-headless " ZOLMAR_SOFTWARE_VERSION "\n");
 }
 
 TEST(HeadlessTool, MoviePlaysBeforeTheKeys) {
