@@ -4,6 +4,7 @@
 # to FILE (default resources/demo-memory.img). ZOLMAR_HEADLESS names the tool
 # to run; without it the tool is built in build/.
 set -euo pipefail
+[ $# -le 1 ] && [[ "${1:-x}" != -* ]] || { echo "$0: unknown argument '$1' (only FILE)" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/resources/demo-memory.img}")
 headless=${ZOLMAR_HEADLESS:+$(realpath "$ZOLMAR_HEADLESS")}

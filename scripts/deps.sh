@@ -19,6 +19,7 @@ for option in "$@"; do
     --web) packages+=(emscripten nodejs node-acorn python3 chromium) ;;
     # bench/web_figures.sh drives the desktop program under Xvfb.
     --figures) packages+=(emscripten nodejs node-acorn python3 chromium xvfb xdotool) ;;
+    *) echo "$0: unknown argument '$option' (--desktop, --web or --figures)" >&2; exit 2 ;;
   esac
 done
 

@@ -6,6 +6,8 @@
 # Fails when any target found a crash, a timeout or a leak; prints each
 # target's inputs per second.
 set -euo pipefail
+[ $# -le 1 ] && [[ "${1:-1}" =~ ^[0-9]+$ ]] && [ "${1:-1}" -gt 0 ] ||
+  { echo "$0: unknown argument '$*' (SECONDS expected, a whole number above 0)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
 jobs="${ZOLMAR_JOBS:-$(nproc)}"

@@ -4,6 +4,7 @@
 # size). Every run is on the same virtual clock, so unchanged firmware gives
 # the same bytes. Run it again after a change to what the screens show.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "$0: unknown argument '$1' (it takes none)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

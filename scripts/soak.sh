@@ -4,6 +4,10 @@
 # half the cores). A failing seed leaves its movie in build/soak/ and its
 # line in build/soak/failures.txt; the summary line ends the output.
 set -euo pipefail
+for arg in "$@"; do
+  [[ "$arg" =~ ^[1-9][0-9]*$ ]] || { echo "$0: unknown argument '$arg' (SEEDS and EVENTS expected, whole numbers above 0)" >&2; exit 2; }
+done
+[ $# -le 2 ] || { echo "$0: unknown argument '$3' (only SEEDS and EVENTS)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 seeds=${1:-200}
 events=${2:-50000}

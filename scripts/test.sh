@@ -5,6 +5,7 @@
 # report), once more built by clang with the sanitizers and libFuzzer; then
 # each fuzz target for two minutes.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "$0: unknown argument '$1' (it takes none; ZOLMAR_JOBS and ZOLMAR_FUZZ_SECONDS set the jobs and the fuzzing time)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web --desktop
 jobs="${ZOLMAR_JOBS:-$(nproc)}"

@@ -6,6 +6,13 @@
 #   scripts/web.sh --build-only  build only
 # ZOLMAR_WEB_PORT chooses another port.
 set -euo pipefail
+build_only=false
+for arg in "$@"; do
+  case "$arg" in
+    --build-only) build_only=true ;;
+    *) echo "$0: unknown argument '$arg' (only --build-only)" >&2; exit 2 ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web
 # emcc's JavaScript optimiser needs Debian's acorn, also under another node.
@@ -14,7 +21,7 @@ toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
 cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$(nproc)"
 echo "The page: build-web/index.html"
-[ "${1:-}" = "--build-only" ] && exit 0
+$build_only && exit 0
 port="${ZOLMAR_WEB_PORT:-8019}"
 echo "Serving build-web/ on http://127.0.0.1:$port/ (Ctrl+C stops)"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web

@@ -52,6 +52,7 @@ x 275, which ends by x 320.
 Needs the Debian packages xfonts-base and pcf2bdf (apt-get install
 xfonts-base pcf2bdf); the build itself needs neither.
 """
+import argparse
 import os
 import re
 import shutil
@@ -754,6 +755,11 @@ SKIPPED = 77
 
 
 def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     epilog=__doc__.split("\n\n", 1)[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="write nothing; fail if a committed file is stale")
+    parser.parse_args(argv[1:])
     if "--check" in argv[1:] and (shutil.which("pcf2bdf") is None or not os.path.isdir(bdf.FONT_DIR)):
         print(f"fontgen: check skipped: pcf2bdf or the X fonts in {bdf.FONT_DIR} are not installed "
               "(xfonts-base, pcf2bdf)")

@@ -23,6 +23,7 @@ a run: the next byte is output (b & ~mask) + 1 times. Any other byte is a
 literal, so a literal that matches the run pattern is written as a run of
 count 0. Runs continue across row ends.
 """
+import argparse
 import os
 import struct
 import sys
@@ -256,7 +257,11 @@ def proof_sheet(built):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     epilog=__doc__.split("\n\n", 1)[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="write nothing; fail if a committed file is stale")
+    check = parser.parse_args().check
     built = build()
     outputs = [(PICTURES_CPP, pictures_cpp(built).encode()), (RAW_INC, raw_inc(built).encode()),
                (PROOF_PNG, proof_sheet(built))]

@@ -295,7 +295,7 @@ def proof_bytes(wave, negative):
 
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=" ".join(__doc__.split("\n\n")[0].split()))
     parser.add_argument("--out", default=os.path.join(root, "firmware", "tdr"))
     parser.add_argument("--proof", default=os.path.join(root, "tools", "wavegen", "demo_waveform_proof.png"))
     parser.add_argument("--check", action="store_true", help="fail if a committed file is stale")
