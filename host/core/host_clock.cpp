@@ -2,6 +2,7 @@
 // wait.
 #include "host_clock.h"
 #include "host.h"
+#include "attract.h"
 #include "movie.h"
 #include "platform.h"
 #include "../../firmware/host_ops.h"
@@ -40,6 +41,7 @@ static void RunTick() {
         ++HostEventCount;
     }
     MoviePlayerStep();
+    AttractTick();
     PlatformAfterTick();
 }
 
@@ -62,7 +64,7 @@ void HostClockRunBefore(uint64_t ms) { RunUntil(ms, false); }
 
 uint64_t HostClockNextDue() {
     uint64_t t = std::min({HostClock.wakeAt, HostClock.nextSecondAt, PlatformTickDueAt()});
-    const uint32_t movieTicks = MovieTicksUntilDue();
-    if (movieTicks != 0) t = std::min(t, HostClock.nextTickAt + (uint64_t{movieTicks} - 1) * HostTickMs);
+    for (uint32_t ticks : {MovieTicksUntilDue(), AttractTicksUntilDue()})
+        if (ticks != 0) t = std::min(t, HostClock.nextTickAt + (uint64_t{ticks} - 1) * HostTickMs);
     return t;
 }

@@ -40,8 +40,9 @@ void HostClockRunTo(uint64_t ms);
 void HostClockRunBefore(uint64_t ms);
 
 // When the host must next run the clock: the tick that ends the firmware's
-// wait, the next second, the tick of the movie's next record, the tick the
-// back-end asks for (PlatformTickDueAt).
+// wait, the next second, the tick of the movie's next record, the tick at
+// which attract mode starts its loop, the tick the back-end asks for
+// (PlatformTickDueAt).
 uint64_t HostClockNextDue();
 
 // Sets the end of the firmware's wait to the tick at which TickCount will

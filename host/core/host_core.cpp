@@ -1,6 +1,7 @@
 // The KeyEventQueue, the run loop and the shared part of the pump.
 #include "host.h"
 #include "host_clock.h"
+#include "attract.h"
 #include "keys.h"
 #include "memory_image.h"
 #include "movie.h"
@@ -34,6 +35,7 @@ void HostResetForNewRun() {
     LcdResetForNewRun();
     MovieResetForNewRun();
     MemoryImageResetForNewRun();
+    AttractResetForNewRun();
 }
 
 void HostCopyState(StateCopyOp op) {
@@ -43,6 +45,7 @@ void HostCopyState(StateCopyOp op) {
     LcdCopyState(op);
     MovieCopyState(op);
     MemoryImageCopyState(op);
+    AttractCopyState(op);
 }
 
 bool FirmwareRunning() { return FirmwareInside; }

@@ -1,6 +1,7 @@
 // The key-script and clock parsers shared by the headless tool and the web
 // page.
 #include "key_script.h"
+#include "attract.h"
 #include "keys.h"
 #include <algorithm>
 #include <cctype>
@@ -134,33 +135,40 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
     return true;
 }
 
+// A key pressed as a visitor presses it: attract mode may take it (host.h).
+static bool PressKey(uint32_t key, uint32_t count) {
+    if (AttractInput()) return false;
+    KeyButtonEvent(key, count);
+    return true;
+}
+
 void RunDueScriptSteps(ScriptRunner& run, const std::vector<ScriptStep>& steps, uint64_t now, bool (*moviePlaying)(),
                        void (*snap)(uint32_t number, uint64_t ms)) {
     while (!moviePlaying() && !run.holding && run.index < steps.size() && run.stepAt <= now) {
         const ScriptStep& s = steps[run.index++];
         switch (s.kind) {
         case ScriptStep::Kind::Press:
-            if (!moviePlaying()) KeyButtonEvent(s.key, 1);
+            PressKey(s.key, 1);
             run.stepAt = now + ScriptStepMs(s);
             break;
         case ScriptStep::Kind::Tap:
-            if (!moviePlaying()) KeyButtonEvent(s.key, 1);
+            PressKey(s.key, 1);
             break;
         case ScriptStep::Kind::Long:
-            KeyButtonEvent(s.key, LongPressCount);
+            PressKey(s.key, LongPressCount);
             run.stepAt = now + ScriptStepMs(s);
             break;
         case ScriptStep::Kind::Wait:
             run.stepAt = now + s.ms;
             break;
         case ScriptStep::Kind::Hold:
+            run.stepAt = now + s.ms;
+            if (!PressKey(s.key, 1)) break;   // taken by attract mode: no repeats either
             run.holding = true;
             run.holdKey = s.key;
             run.holdCount = 1;
-            KeyButtonEvent(s.key, 1);
             run.holdNextAt = now + HoldFirstRepeatMs;
             run.holdEndAt = now + s.ms;
-            run.stepAt = run.holdEndAt;
             break;
         case ScriptStep::Kind::Snap:
             snap(++run.snapNumber, now);

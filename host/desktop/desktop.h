@@ -153,6 +153,24 @@ void InvalidateLcdWindows();
 void ToggleDemoDisplay();
 void CopyLcdToClipboard();
 
+// The command line (command_line.cpp): what the menus set, given at start.
+struct DesktopOptions {
+    bool debug = false;
+    std::optional<std::string> memory;   // --memory FILE, or a memory image as FILE
+    QString play;            // --play MOVIE, or a movie as FILE
+    int32_t display = -1;    // --display: 2, 3, 0 full screen; -1 not given
+    int32_t screen = 0;      // --screen N from 1; 0 not given
+    int32_t zoom = 0;        // --zoom 1..3; 0 not given
+    int64_t pcLanguage = -1;   // --language as the PC's language id; -1 the locale's
+    int32_t attractSeconds = -1;   // --attract: 0 off; -1 not given
+};
+enum class CommandLineResult { Run, Help, Version, Error };
+// Reads arguments (argv as strings, the program first). Help and Version
+// leave their text in text, Error one line saying why.
+CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions& options, QString& text);
+// The file starts with a memory image's magic.
+bool FileIsMemoryImage(const QString& path);
+
 // File > Memory (memory_menu.cpp): the memory image of --memory FILE, read
 // once the windows exist (a refused image is reported and the memory starts
 // empty; one held by another program or that cannot be written opens

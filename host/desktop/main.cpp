@@ -1,30 +1,31 @@
-// zolmar-demo: the instrument's front panel on the desktop. "-d" as the
-// whole command line (besides "--memory FILE") selects the debug layout;
-// "--memory FILE" keeps the instrument's memory in a memory image.
+// zolmar-demo: the instrument's front panel on the desktop. The command
+// line is read before any window exists (zolmar-demo --help).
 #include "desktop.h"
 #include "host.h"
 #include <QApplication>
-#include <cstring>
-#include <optional>
-#include <string>
+#include <QStringList>
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    std::optional<std::string> memory;
-    int others = 0;
-    bool dashD = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--memory") == 0 && i + 1 < argc) {
-            memory = argv[++i];
-        } else {
-            ++others;
-            dashD = std::strcmp(argv[i], "-d") == 0;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    DesktopOptions options;
+    QString text;
+    switch (ParseCommandLine(arguments, options, text)) {
+    case CommandLineResult::Help:
+    case CommandLineResult::Version:
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    case CommandLineResult::Error:
+        std::fprintf(stderr, "zolmar-demo: %s\n", text.toLocal8Bit().constData());
+        return 2;
+    case CommandLineResult::Run:
+        break;
     }
-    bool debug = others == 1 && dashD;
     DesktopPrepareApplication();
     QApplication app(argc, argv);
     KeepMemoryImageThroughShutdown();
-    if (!CreateMainWindow(debug)) return 0;
-    OpenMemoryImageAtStart(memory);
+    if (!CreateMainWindow(options.debug)) return 0;
+    OpenMemoryImageAtStart(options.memory);
     RunLoop();   // ends only through DesktopExit
 }

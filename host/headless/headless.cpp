@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "attract.h"
 #include "host.h"
 #include "host_clock.h"
 #include "keys.h"
@@ -41,7 +42,9 @@ uint64_t Now() { return HostClock.nowMs; }
 
 const std::vector<ScriptStep> NoSteps;
 const std::vector<ScriptStep>& Steps() { return Config ? Config->script : NoSteps; }
-bool MoviePlayingNow() { return MovieState == MoviePlaying; }
+// A movie holds the script back while it plays, but not the attract loop's:
+// the script's keys are then the visitor's.
+bool MoviePlayingNow() { return MovieState == MoviePlaying && !AttractEnabled; }
 
 void BeginScript(uint64_t at) {
     Host.scriptRun = {};

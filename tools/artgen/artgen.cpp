@@ -19,6 +19,7 @@
 // pictures).
 #include "keys.h"
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@
 #include <QRadialGradient>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -351,26 +353,37 @@ QImage RenderPanel(bool pressed, bool lampLit = false) {
 }
 
 // The icon: the instrument in its yellow boot, a trace with a reflection on
-// its screen.
-QImage RenderIcon(int size) {
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    QLinearGradient boot(0, 0, 64, 64);
-    boot.setColorAt(0, BootLight);
-    boot.setColorAt(1, BootDark);
-    p.setPen(QPen(QColor(0x7a, 0x52, 0x0a), 1.2));
-    p.setBrush(boot);
-    p.drawRoundedRect(QRectF(10, 2, 44, 60), 8, 8);
-    p.setPen(Qt::NoPen);
-    p.setBrush(PlateTop);
-    p.drawRoundedRect(QRectF(13.5, 5.5, 37, 53), 5, 5);
-    p.setBrush(QColor(0x0b, 0x0d, 0x10));
-    p.drawRoundedRect(QRectF(15.5, 10, 33, 25), 2, 2);
-    p.setBrush(QColor(0x1b, 0x2a, 0x22));
-    p.drawRect(QRectF(17.5, 12, 29, 21));
+// its screen. One description, on a 64-unit square, for the PNG sizes and
+// the scalable icon.
+struct IconRect {
+    QRectF r;
+    double radius;
+    QColor fill;
+};
+const QRectF IconBoot(10, 2, 44, 60);
+constexpr double IconBootRadius = 8, IconBootPenWidth = 1.2;
+const QColor IconBootPen(0x7a, 0x52, 0x0a);
+const QColor IconTraceColour(0x6c, 0xf0, 0x7a);
+constexpr double IconTraceWidth = 1.5, IconTraceWidthSmall = 2.4;   // the small sizes get a bolder trace
+
+std::vector<IconRect> IconRects() {
+    std::vector<IconRect> rects = {
+        {QRectF(13.5, 5.5, 37, 53), 5, PlateTop},
+        {QRectF(15.5, 10, 33, 25), 2, QColor(0x0b, 0x0d, 0x10)},
+        {QRectF(17.5, 12, 29, 21), 0, QColor(0x1b, 0x2a, 0x22)},
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            QColor c = row == 0 ? QColor(0x8a, 0x9a, 0xad) : QColor(0xd6, 0xd9, 0xdd);
+            if (row == 2 && col == 3) c = QColor(0x3b, 0x93, 0x4a);
+            rects.push_back({QRectF(16.5 + col * 8.3, 39 + row * 6.3, 6, 4.4), 1.2, c});
+        }
+    rects.push_back({QRectF(41, 6.5, 7, 2.6), 1, QColor(0xc9, 0x3a, 0x2e)});
+    return rects;
+}
+
+// The trace: moves and lines, and one curve (three points).
+QPainterPath IconTrace() {
     QPainterPath trace;
     trace.moveTo(18.5, 17);
     trace.lineTo(24, 17);
@@ -380,20 +393,71 @@ QImage RenderIcon(int size) {
     trace.lineTo(38.5, 16);
     trace.lineTo(40, 23);
     trace.lineTo(45.5, 23);
-    p.setPen(QPen(QColor(0x6c, 0xf0, 0x7a), size <= 24 ? 2.4 : 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(trace);
+    return trace;
+}
+
+QImage RenderIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient boot(0, 0, 64, 64);
+    boot.setColorAt(0, BootLight);
+    boot.setColorAt(1, BootDark);
+    p.setPen(QPen(IconBootPen, IconBootPenWidth));
+    p.setBrush(boot);
+    p.drawRoundedRect(IconBoot, IconBootRadius, IconBootRadius);
+    std::vector<IconRect> rects = IconRects();
     p.setPen(Qt::NoPen);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col) {
-            QColor c = row == 0 ? QColor(0x8a, 0x9a, 0xad) : QColor(0xd6, 0xd9, 0xdd);
-            if (row == 2 && col == 3) c = QColor(0x3b, 0x93, 0x4a);
-            p.setBrush(c);
-            p.drawRoundedRect(QRectF(16.5 + col * 8.3, 39 + row * 6.3, 6, 4.4), 1.2, 1.2);
-        }
-    p.setBrush(QColor(0xc9, 0x3a, 0x2e));
-    p.drawRoundedRect(QRectF(41, 6.5, 7, 2.6), 1, 1);
+    for (size_t i = 0; i < 3; ++i) {
+        p.setBrush(rects[i].fill);
+        p.drawRoundedRect(rects[i].r, rects[i].radius, rects[i].radius);
+    }
+    p.setPen(QPen(IconTraceColour, size <= 24 ? IconTraceWidthSmall : IconTraceWidth, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(IconTrace());
+    p.setPen(Qt::NoPen);
+    for (size_t i = 3; i < rects.size(); ++i) {
+        p.setBrush(rects[i].fill);
+        p.drawRoundedRect(rects[i].r, rects[i].radius, rects[i].radius);
+    }
     return img;
+}
+
+QString SvgRect(const IconRect& r) {
+    return QString("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n")
+        .arg(r.r.x()).arg(r.r.y()).arg(r.r.width()).arg(r.r.height()).arg(r.radius).arg(r.fill.name());
+}
+
+// The scalable icon, drawn in the PNGs' order.
+QByteArray IconSvg() {
+    QString svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n"
+                  "  <defs><linearGradient id=\"boot\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"64\" "
+                  "y2=\"64\">"
+                  "<stop offset=\"0\" stop-color=\"" + BootLight.name() + "\"/><stop offset=\"1\" stop-color=\"" +
+                  BootDark.name() + "\"/></linearGradient></defs>\n";
+    svg += QString("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"url(#boot)\" stroke=\"%6\" "
+                   "stroke-width=\"%7\"/>\n")
+               .arg(IconBoot.x()).arg(IconBoot.y()).arg(IconBoot.width()).arg(IconBoot.height()).arg(IconBootRadius)
+               .arg(IconBootPen.name()).arg(IconBootPenWidth);
+    std::vector<IconRect> rects = IconRects();
+    for (size_t i = 0; i < 3; ++i) svg += SvgRect(rects[i]);
+    QString d;
+    QPainterPath trace = IconTrace();
+    for (int i = 0; i < trace.elementCount(); ++i) {
+        QPainterPath::Element e = trace.elementAt(i);
+        const char* op = e.isMoveTo() ? "M" : e.isLineTo() ? "L" : e.isCurveTo() ? "C" : "";
+        d += QString("%1%2 %3 ").arg(op).arg(e.x).arg(e.y);
+    }
+    svg += QString("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\" "
+                   "stroke-linejoin=\"round\"/>\n")
+               .arg(d.trimmed()).arg(IconTraceColour.name()).arg(IconTraceWidth);
+    for (size_t i = 3; i < rects.size(); ++i) svg += SvgRect(rects[i]);
+    svg += "</svg>\n";
+    return svg.toUtf8();
 }
 
 bool Save(const QImage& img, const QString& path) {
@@ -426,6 +490,11 @@ int main(int argc, char** argv) {
         ok &= Save(pressed.copy(r), out.filePath(QString("key_%1.png").arg(k.pressedBitmap)));
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256}) ok &= Save(RenderIcon(size), out.filePath(QString("icon_%1.png").arg(size)));
+    QFile svg(out.filePath("icon.svg"));
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(IconSvg()) < 0) {
+        std::fprintf(stderr, "zolmar-artgen: cannot write %s\n", svg.fileName().toLocal8Bit().constData());
+        ok = false;
+    }
     if (argc == 3) {
         QImage proof(2 * PanelW + 10, PanelH, QImage::Format_RGB32);
         proof.fill(Qt::white);
