@@ -9,6 +9,10 @@ packages=(
   libpng-dev libgif-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
+  # The desktop's translations (lupdate, lrelease) and Qt's own catalogues.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  # Manual pages from --help; the validators of the packaging test.
+  help2man appstream appstream-compose desktop-file-utils shared-mime-info
 )
 for option in "$@"; do
   case "$option" in
