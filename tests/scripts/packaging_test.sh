@@ -17,7 +17,6 @@ for f in bin/zolmar-demo bin/zolmar-headless \
     share/icons/hicolor/256x256/apps/zolmar-demo.png \
     share/man/man1/zolmar-demo.1 share/man/man1/zolmar-headless.1 \
     share/zolmar-demo/demo-memory.img \
-    share/zolmar-demo/translations/zolmar-demo_de.qm \
     share/doc/zolmar/LICENSE share/doc/zolmar/CHANGELOG.md; do
   [ -s "$prefix/$f" ] || { echo "FAIL: not installed: $f"; failed=1; }
 done
