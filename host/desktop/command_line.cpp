@@ -30,6 +30,35 @@ bool WholeNumber(const QString& text, int lo, int hi, int32_t& value) {
     return true;
 }
 
+// Qt's own options, which QApplication takes out of argv: left to Qt.
+constexpr const char* QtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                              "qwindowgeometry", "qwindowtitle", "qwindowicon", "display",
+                                              "geometry", "style", "stylesheet", "session", "name", "title",
+                                              "visual", "ncols", "dialogs", "fontengine"};
+constexpr const char* QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
+
+// argv without Qt's options. Only the one-dash forms are Qt's: --display
+// is ours.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        bool qt = false;
+        if (i > 0 && a.startsWith('-') && !a.startsWith("--")) {
+            const QString name = a.mid(1).section('=', 0, 0);
+            for (const char* o : QtOptionsWithValue)
+                if (name == QLatin1String(o)) {
+                    qt = true;
+                    if (!a.contains('=')) ++i;   // its value
+                }
+            for (const char* o : QtSwitches)
+                if (name == QLatin1String(o)) qt = true;
+        }
+        if (!qt) kept << a;
+    }
+    return kept;
+}
+
 }  // namespace
 
 bool FileIsMemoryImage(const QString& path) {
@@ -44,7 +73,8 @@ CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions&
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         "The ZOLMAR time-domain reflectometer's front panel, with the instrument's firmware behind it.\n"
-        "Every option sets what a menu sets; what the menus choose is remembered.");
+        "Every option sets what a menu sets; what the menus choose is remembered.\n"
+        "Qt's own options (-platform, -style, -reverse and the others) are passed to Qt.");
     const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
     const QCommandLineOption version("version", "Show the program's version and exit.");
     const QCommandLineOption memory("memory", "Keep the instrument's memory in the memory image FILE (made at exit if missing).", "FILE");
@@ -62,11 +92,10 @@ CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions&
     parser.addOptions({help, version, memory, play, display, screen, zoom, language, attract, debug});
     parser.addPositionalArgument("FILE", "A memory image to keep the memory in, or a movie to play.", "[FILE]");
 
-    // --display alone is --display 2: the value is taken only when it is one.
-    QStringList args = arguments;
+    // --display alone (last, or before another option) is --display 2.
+    QStringList args = WithoutQtOptions(arguments);
     for (qsizetype i = 1; i < args.size(); ++i)
-        if (args[i] == "--display" && (i + 1 == args.size() || !QStringList{"2", "3", "full"}.contains(args[i + 1])))
-            args[i] = "--display=2";
+        if (args[i] == "--display" && (i + 1 == args.size() || args[i + 1].startsWith('-'))) args[i] = "--display=2";
 
     if (!parser.parse(args)) {
         text = parser.errorText();
@@ -86,6 +115,10 @@ CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions&
     options.play = parser.value(play);
     if (parser.isSet(display)) {
         const QString v = parser.value(display);
+        if (v != "2" && v != "3" && v != "full") {
+            text = "malformed --display '" + v + "' (2, 3 or full expected)";
+            return CommandLineResult::Error;
+        }
         options.display = v == "full" ? 0 : v.toInt();
     }
     if (parser.isSet(screen) && !WholeNumber(parser.value(screen), 1, 99, options.screen)) {
