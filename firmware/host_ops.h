@@ -7,6 +7,16 @@
 #pragma once
 #include <cstdint>
 
+// The codes a host puts in the KeyEventQueue: one per front-panel key, in
+// this order, and, while an arrow key is held, the long-press code
+// HostKeyLongPress + its code. Both sides read them from here.
+enum HostKeyCode : uint32_t {
+    HostKeyPower, HostKeyF1, HostKeyF2, HostKeyF3, HostKeyF4, HostKeyRange, HostKeyUp, HostKeySmooth, HostKeyEsc,
+    HostKeyLeft, HostKeyHelp, HostKeyRight, HostKeyEnter, HostKeySto, HostKeyDown, HostKeyRcl, HostKeyStartStop,
+    HostKeyCount
+};
+constexpr uint32_t HostKeyLongPress = 100;
+
 // Next HostKeyCode from the KeyEventQueue. Pumps host events while the queue
 // is empty; does not pump when a code is already waiting.
 uint32_t GetKeyEvent();

@@ -17,14 +17,14 @@ namespace {
 
 uint32_t LastSeenRtcSeconds = 0;
 
-// HostKeyCode 0..16 to KeyCode, by NumericMode. The long-press codes
-// 100 + index are handled apart: only the four arrows have one, and only
-// with NumericMode off.
+// HostKeyCode to KeyCode, by NumericMode, one row per code in code order.
+// The long-press codes are handled apart: only the four arrows have one,
+// and only with NumericMode off.
 struct KeyMapping {
     KeyCode normal;
     KeyCode numeric;
 };
-constexpr std::array<KeyMapping, 17> HostKeyTable = {{
+constexpr std::array<KeyMapping, HostKeyCount> HostKeyTable = {{
     {KeyPower, KeyPower},       // 0  POWER
     {KeyF1, '1'},               // 1  F1 / 1
     {KeyF2, '2'},               // 2  F2 / 2 abc
@@ -43,16 +43,17 @@ constexpr std::array<KeyMapping, 17> HostKeyTable = {{
     {KeyRcl, KeyRcl},           // 15 RCL
     {KeyStartStop, KeyStartStop},   // 16 START/STOP
 }};
-static_assert(HostKeyTable[16].normal == KeyStartStop, "one row per key button");
+static_assert(HostKeyTable[HostKeyStartStop].normal == KeyStartStop && HostKeyTable[HostKeyF4].numeric == KeyDel,
+              "one row per HostKeyCode, in code order");
 
 KeyCode MapHostKey(uint32_t code) {
     if (code < HostKeyTable.size()) return NumericMode ? HostKeyTable[code].numeric : HostKeyTable[code].normal;
     if (NumericMode) return KeyNone;
     switch (code) {
-    case 106: return KeyUpLong;
-    case 109: return KeyLeftLong;
-    case 111: return KeyRightLong;
-    case 114: return KeyDownLong;
+    case HostKeyLongPress + HostKeyUp: return KeyUpLong;
+    case HostKeyLongPress + HostKeyLeft: return KeyLeftLong;
+    case HostKeyLongPress + HostKeyRight: return KeyRightLong;
+    case HostKeyLongPress + HostKeyDown: return KeyDownLong;
     default: return KeyNone;
     }
 }

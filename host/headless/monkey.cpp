@@ -9,7 +9,7 @@
 #include "shutdown.h"
 #include "../../firmware/display/languages.h"
 #include "../../firmware/params/params.h"
-#include "../../fuzz/memory_invariants.h"
+#include "memory_invariants.h"
 #include <array>
 #include <cstdio>
 #include <cstring>
