@@ -14,7 +14,7 @@ import { fileURLToPath } from "node:url";
 import { Browser } from "../tests/web/browser.mjs";
 
 const Root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const Page = join(Root, "build-web/index.html");
+const Page = resolve(process.env.ZOLMAR_WEB_PAGE || join(Root, "build-web/index.html"));
 const Desktop = join(Root, "build/host/desktop/zolmar-demo");
 const Seconds = Number(process.argv[2] || 60);
 const Clock = "2026-12-18T10:00:00";
@@ -54,8 +54,8 @@ async function main() {
   const html = readFileSync(Page);
   console.log(`page: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} bytes gzip -9`);
   // The demonstration's memory image, embedded in base64.
-  const demo = /window\.ZolmarDemoMemory = "([^"]*)"/.exec(html.toString("latin1"));
-  if (demo) console.log(`  of which the demonstration's memory image: ${demo[1].length} bytes (base64)`);
+  const demoImage = /window\.ZolmarDemoMemory = "([^"]*)"/.exec(html.toString("latin1"));
+  if (demoImage) console.log(`  of which the demonstration's memory image: ${demoImage[1].length} bytes (base64)`);
 
   const server = createServer((req, res) => {
     res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
@@ -79,7 +79,7 @@ async function main() {
     `range ${Math.min(...lit).toFixed(0)}-${Math.max(...lit).toFixed(0)} ms`);
   // A plain visit reads the memory kept in the browser first: none on the
   // first visit, the demonstration's on the next ones.
-  for (const kept of [false, true]) {
+  for (const kept of demoImage ? [false, true] : [false]) {
     const times = [];
     for (let i = 0; i < 7; ++i) {
       const context = await browser.newContext();

@@ -22,7 +22,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 scripts/web.sh --build-only
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 ZOLMAR_WEB_PAGE=build-web/index.html ZOLMAR_HEADLESS=build/host/zolmar-headless \
-  node --test --test-concurrency=1 tests/web/*_test.mjs
+  node --test --test-concurrency=1 --test-timeout=300000 tests/web/*_test.mjs
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLMAR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"

@@ -9,6 +9,7 @@
 #include "../../firmware/keypad/keypad.h"
 #include "../../firmware/lcd_backend.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -46,26 +47,35 @@ std::string Collapsed(const std::string& s) {
     return out;
 }
 
-// Row tops of pieces, each once within RowSlack.
-std::vector<int32_t> Rows(std::vector<Piece>& pieces) {
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+// One small sort for every order here (a screen holds a few dozen texts):
+// by key, ties in the order given.
+template <typename Key>
+void SortBy(std::vector<const Piece*>& v, Key key) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && key(*v[j]) < key(*v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
+int32_t Top(const Piece& p) { return p.y; }
+int32_t Left(const Piece& p) { return p.x; }
+
+// Row tops of pieces sorted by Top, each once within RowSlack.
+std::vector<int32_t> Rows(const std::vector<const Piece*>& byTop) {
     std::vector<int32_t> rows;
-    for (const Piece& p : pieces)
-        if (rows.empty() || p.y > rows.back() + RowSlack) rows.push_back(p.y);
+    for (const Piece* p : byTop)
+        if (rows.empty() || p->y > rows.back() + RowSlack) rows.push_back(p->y);
     return rows;
 }
 
-void ReadLeaf(std::vector<Piece> pieces, std::vector<ScreenReadingLine>& out) {
+void ReadLeaf(std::vector<const Piece*> pieces, std::vector<ScreenReadingLine>& out) {
+    SortBy(pieces, Left);
+    SortBy(pieces, Top);
     std::vector<int32_t> rows = Rows(pieces);
     for (size_t r = 0; r < rows.size(); ++r) {
-        std::vector<const Piece*> row;
-        for (const Piece& p : pieces)
-            if (p.y >= rows[r] && (r + 1 == rows.size() || p.y < rows[r + 1])) row.push_back(&p);
-        std::sort(row.begin(), row.end(), [](const Piece* a, const Piece* b) { return a->x < b->x; });
         std::string text;
         bool inverted = false;
         int32_t end = -1;
-        for (const Piece* p : row) {
+        for (const Piece* p : pieces) {
+            if (p->y < rows[r] || (r + 1 < rows.size() && p->y >= rows[r + 1])) continue;
             if (end >= 0 && p->x > end + WordGap) text += ' ';
             text += p->text;
             end = std::max(end, p->x + p->w);
@@ -76,37 +86,42 @@ void ReadLeaf(std::vector<Piece> pieces, std::vector<ScreenReadingLine>& out) {
     }
 }
 
-void Read(std::vector<Piece> pieces, std::vector<ScreenReadingLine>& out) {
+using Span = std::vector<const Piece*>;
+
+void Read(Span pieces, std::vector<ScreenReadingLine>& out) {
     if (pieces.empty()) return;
     // Bands: gaps between rows.
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y < b.y; });
-    int32_t bottom = pieces[0].y + pieces[0].h;
+    SortBy(pieces, Top);
+    int32_t bottom = pieces[0]->y + pieces[0]->h;
     for (size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].y >= bottom + BandGap) {
-            Read(std::vector<Piece>(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i)), out);
-            Read(std::vector<Piece>(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end()), out);
+        if (pieces[i]->y >= bottom + BandGap) {
+            Read(Span(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i)), out);
+            Read(Span(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end()), out);
             return;
         }
-        bottom = std::max(bottom, pieces[i].y + pieces[i].h);
+        bottom = std::max(bottom, pieces[i]->y + pieces[i]->h);
     }
     // Columns: gutters, left to right; the first whose sides do not share
     // their rows splits.
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
-    int32_t right = pieces[0].x + pieces[0].w;
+    SortBy(pieces, Left);
+    int32_t right = pieces[0]->x + pieces[0]->w;
     for (size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].x >= right + ColumnGap) {
-            std::vector<Piece> left(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i));
-            std::vector<Piece> rest(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
-            std::vector<int32_t> a = Rows(left), b = Rows(rest);
-            bool sameRows = a.size() == b.size() &&
-                            std::equal(a.begin(), a.end(), b.begin(), [](int32_t p, int32_t q) { return std::abs(p - q) <= RowSlack; });
+        if (pieces[i]->x >= right + ColumnGap) {
+            Span left(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i));
+            Span rest(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
+            Span a = left, b = rest;
+            SortBy(a, Top);
+            SortBy(b, Top);
+            std::vector<int32_t> ra = Rows(a), rb = Rows(b);
+            bool sameRows = ra.size() == rb.size();
+            for (size_t k = 0; sameRows && k < ra.size(); ++k) sameRows = std::abs(ra[k] - rb[k]) <= RowSlack;
             if (!sameRows) {
                 Read(std::move(left), out);
                 Read(std::move(rest), out);
                 return;
             }
         }
-        right = std::max(right, pieces[i].x + pieces[i].w);
+        right = std::max(right, pieces[i]->x + pieces[i]->w);
     }
     ReadLeaf(std::move(pieces), out);
 }
@@ -115,26 +130,29 @@ void Read(std::vector<Piece> pieces, std::vector<ScreenReadingLine>& out) {
 
 ScreenReading ReadScreen() {
     ScreenReading reading;
-    std::vector<Piece> status, screen;
-    std::vector<std::pair<int32_t, std::string>> softKeys;   // slot, label
+    std::vector<Piece> all;
+    all.reserve(ScreenTextCount());
     for (size_t i = 0; i < ScreenTextCount(); ++i) {
         const ScreenTextEntry& e = ScreenTextAt(i);
-        Piece p{e.x, e.y, e.w, e.h, ScreenTextUtf8(e), IsInverted(e)};
-        if (e.y + e.h <= StatusLineHeight)
-            status.push_back(std::move(p));
-        else if (e.y >= SoftKeyTop && e.y + e.h <= SoftKeyTop + SoftKeyHeight)
-            softKeys.emplace_back(e.x / SoftKeyPitch, std::move(p.text));
+        all.push_back({e.x, e.y, e.w, e.h, ScreenTextUtf8(e), IsInverted(e)});
+    }
+    Span status, screen, softKeys;
+    for (const Piece& p : all) {
+        if (p.y + p.h <= StatusLineHeight)
+            status.push_back(&p);
+        else if (p.y >= SoftKeyTop && p.y + p.h <= SoftKeyTop + SoftKeyHeight)
+            softKeys.push_back(&p);
         else
-            screen.push_back(std::move(p));
+            screen.push_back(&p);
     }
     std::vector<ScreenReadingLine> statusLines;
     ReadLeaf(std::move(status), statusLines);
     for (const ScreenReadingLine& l : statusLines) reading.statusLine += (reading.statusLine.empty() ? "" : " ") + l.text;
     Read(std::move(screen), reading.lines);
-    std::stable_sort(softKeys.begin(), softKeys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [slot, label] : softKeys) {
-        std::string text = Collapsed(label);
-        if (!text.empty()) reading.lines.push_back({"F" + std::to_string(slot + 1) + ": " + text, false});
+    SortBy(softKeys, Left);
+    for (const Piece* p : softKeys) {
+        std::string text = Collapsed(p->text);
+        if (!text.empty()) reading.lines.push_back({"F" + std::to_string(p->x / SoftKeyPitch + 1) + ": " + text, false});
     }
     return reading;
 }

@@ -76,6 +76,21 @@ test("the memory stays in the browser between visits; the demonstration's and Cl
     assert.doesNotMatch(await storedResults(page), /OPEN END/);
     await page.close();
 
+    // A kept image that cannot be read is put aside; the instrument starts
+    // with an empty memory.
+    page = await open({ clock: Clock, lang: "en" }, context);
+    await page.evaluate(`new Promise((done) => { const r = indexedDB.open("zolmar");
+      r.onsuccess = () => { const t = r.result.transaction("memory", "readwrite");
+        t.objectStore("memory").put(new Uint8Array([1, 2, 3]), "image"); t.oncomplete = done; }; })`);
+    await page.close();
+    page = await open({ clock: Clock, lang: "en" }, context);
+    assert.equal(await page.evaluate("document.getElementById('messages').textContent"),
+      "The memory kept in this browser could not be read (is not a memory image); it was put aside, and the instrument starts with an empty memory.");
+    await page.waitFor(`new Promise((done) => { const r = indexedDB.open("zolmar");
+      r.onsuccess = () => { const g = r.result.transaction("memory").objectStore("memory").get("refused");
+        g.onsuccess = () => done(g.result && g.result.join() === "1,2,3"); }; })`, 5000, "the image put aside");
+    await page.close();
+
     // A link that plays a demonstration neither reads nor writes it.
     page = await open({ clock: Clock, lang: "en", keys: "POWER wait:100" }, context);
     await clickElement(page, "#demo-memory");
