@@ -32,6 +32,9 @@ extern bool DelayElapsed;
 // tick that ends its wait, the delay timer. A back-end's wait returns only
 // once it has moved.
 extern uint64_t HostEventCount;
+// Every code put into the queue (a back-end that keeps the memory image
+// looks again after one).
+extern uint64_t KeyEventsPut;
 
 void PutKeyEvent(uint32_t code);
 void PumpHostEvents();

@@ -17,6 +17,7 @@ uint32_t TickCount = 0;
 uint32_t RtcSeconds = 0;
 bool DelayElapsed = false;
 uint64_t HostEventCount = 0;
+uint64_t KeyEventsPut = 0;
 void (*RunLoopPowerOn)() = FirmwarePowerOn;
 void (*PutKeyEventTap)(uint32_t code) = nullptr;
 uint64_t KeyLookCount = 0;
@@ -40,7 +41,7 @@ void HostResetForNewRun() {
 
 void HostCopyState(StateCopyOp op) {
     HostState.Copy(op);
-    CopyState<HostEventCount>(op);   // counts on over new runs: a waiting host sees every event
+    CopyState<HostEventCount, KeyEventsPut>(op);   // count on over new runs: a waiting host sees every event
     HostClockCopyState(op);
     LcdCopyState(op);
     MovieCopyState(op);
@@ -52,6 +53,7 @@ bool FirmwareRunning() { return FirmwareInside; }
 
 void PutKeyEvent(uint32_t code) {
     ++HostEventCount;
+    ++KeyEventsPut;
     if (PutKeyEventTap) PutKeyEventTap(code);
     MovieRecordHook(code);
     int32_t next = KeyEventQueue.head + 1;

@@ -4,10 +4,10 @@
 // The pump blocks in Qt's event dispatcher until an event is there, so a
 // firmware wait never spins. Nothing wakes it every 50 ms: one timer is set
 // for the next moment the timeline has something due (the tick the firmware
-// waits for, the next second, the movie's next record), and input, the key
-// buttons' repeats and the delay timer wake it by themselves. Because the
-// program never returns to an event loop of its own, deferred deletes are
-// sent by hand after every pump.
+// waits for, the next second, the movie's next record, a look at the memory
+// image after a key), and input, the key buttons' repeats and the delay
+// timer wake it by themselves. Because the program never returns to an event
+// loop of its own, deferred deletes are sent by hand after every pump.
 #include "desktop.h"
 #include "host.h"
 #include "host_clock.h"
@@ -19,7 +19,9 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <chrono>
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 static int DelayTimerId = 0;
 static bool StartUpFinished = false;   // the first frame is on the screen
@@ -31,7 +33,28 @@ static bool ClockRunning = false;
 static int WakeTimerId = 0;
 static uint64_t WakeTimerAt = HostNever;
 
+// Virtual time (tests): the clock stands still until the pump, with nothing
+// left to dispatch, moves it to the next moment due.
+static bool VirtualTime = false;
+static uint64_t VirtualNowMs = 0;
+static uint64_t VirtualDelayAt = HostNever;   // the delay timer's end
+static std::function<void()> VirtualStep;
+static uint64_t VirtualStepMs = 0, VirtualStepAt = HostNever;
+
+// The memory image is looked at only after something may have changed it:
+// a key (the firmware changes the memory only in answer to one), the
+// instrument switched on or off. Two looks, two seconds apart, so that a
+// change the firmware makes a moment after the key is caught too.
+constexpr uint64_t ImageLookMs = 2000;
+constexpr int ImageLooksAfterChange = 2;
+static void (*ImageLook)() = nullptr;
+static uint64_t ImageLookAt = HostNever;
+static int ImageLooksLeft = 0;
+static uint64_t KeysSeen = 0;
+static int32_t RunStateSeen = RunOff;
+
 static uint64_t SteadyClockMs() {
+    if (VirtualTime) return VirtualNowMs;
     const auto since = std::chrono::steady_clock::now() - ClockEpoch;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
@@ -42,6 +65,7 @@ static void SetWakeTimer();
 void StartDesktopClock() {
     // Goes on from where the timeline is (a window made again in a test).
     ClockEpoch = std::chrono::steady_clock::now() - std::chrono::milliseconds(HostClock.nowMs);
+    VirtualNowMs = HostClock.nowMs;
     ClockRunning = true;
     SetWakeTimer();
 }
@@ -55,13 +79,38 @@ static void StopWakeTimer() {
 void StopDesktopClock() {
     StopWakeTimer();
     ClockRunning = false;
+    VirtualDelayAt = HostNever;
+}
+
+void KeepLookingAtImage(void (*look)()) {
+    ImageLook = look;
+    ImageLookAt = HostNever;
+    ImageLooksLeft = 0;
+}
+
+void LookAtImageSoon() {
+    ImageLooksLeft = ImageLooksAfterChange;
+    ImageLookAt = DesktopClockMs() + ImageLookMs;
+}
+
+static void RunImageLook(uint64_t now) {
+    if (KeyEventsPut != KeysSeen || RunState != RunStateSeen) {
+        KeysSeen = KeyEventsPut;
+        RunStateSeen = RunState;
+        LookAtImageSoon();
+    }
+    if (ImageLookAt > now) return;
+    ImageLookAt = --ImageLooksLeft > 0 ? now + ImageLookMs : HostNever;
+    if (ImageLook) ImageLook();
 }
 
 // The timer is set again after every run of the clock, so the timeline runs
 // under any event loop (a message box's, a test's) as the timers did.
 void DesktopRunClock() {
     if (!ClockRunning) return;
-    HostClockRunTo(DesktopClockMs());
+    const uint64_t now = DesktopClockMs();
+    HostClockRunTo(now);
+    if (ImageLook) RunImageLook(now);
     SetWakeTimer();
 }
 
@@ -72,10 +121,12 @@ bool WakeTimerFired(int timerId) {
     return true;
 }
 
+static uint64_t NextDue() { return std::min(HostClockNextDue(), ImageLook ? ImageLookAt : HostNever); }
+
 // One precise timer for the next moment due, set again only when it moves.
 static void SetWakeTimer() {
-    if (!ClockRunning || !Desktop.main) return;
-    const uint64_t due = HostClockNextDue();
+    if (!ClockRunning || !Desktop.main || VirtualTime) return;
+    const uint64_t due = NextDue();
     if (due == WakeTimerAt) return;
     StopWakeTimer();
     if (due == HostNever) return;
@@ -85,6 +136,57 @@ static void SetWakeTimer() {
     WakeTimerAt = WakeTimerId != 0 ? due : HostNever;
 }
 
+// ---- virtual time ----
+
+void UseVirtualTime(bool on) {
+    if (on == VirtualTime) return;
+    VirtualNowMs = DesktopClockMs();
+    VirtualTime = on;
+    VirtualDelayAt = HostNever;
+    VirtualStep = nullptr;
+    VirtualStepAt = HostNever;
+    if (on) StopWakeTimer();
+    else ClockEpoch = std::chrono::steady_clock::now() - std::chrono::milliseconds(VirtualNowMs);
+    SetWakeTimer();
+}
+
+void SetVirtualTimeStep(uint64_t everyMs, std::function<void()> step) {
+    VirtualStepMs = everyMs;
+    VirtualStep = everyMs != 0 ? std::move(step) : nullptr;
+    VirtualStepAt = VirtualStep ? VirtualNowMs + everyMs : HostNever;
+}
+
+static uint64_t NextVirtualMoment() { return std::min({NextDue(), VirtualDelayAt, VirtualStepAt}); }
+
+// Moves the virtual clock to ms and runs what is due there.
+static void RunVirtualMoment(uint64_t ms) {
+    VirtualNowMs = std::max(VirtualNowMs, ms);
+    DesktopRunClock();
+    if (VirtualDelayAt <= VirtualNowMs) {
+        VirtualDelayAt = HostNever;
+        OnDelayElapsed();
+    }
+    if (VirtualStepAt <= VirtualNowMs) {
+        VirtualStepAt = VirtualNowMs + VirtualStepMs;
+        VirtualStep();
+    }
+}
+
+void AdvanceVirtualTime(uint64_t ms) {
+    const uint64_t end = VirtualNowMs + ms;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const uint64_t next = NextVirtualMoment();
+        if (next > end) break;
+        RunVirtualMoment(next);
+    }
+    RunVirtualMoment(end);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- the pump ----
+
 void PlatformWaitAndDispatch() {
     // Paints and other window-system events do not end the wait: returning
     // after the repaint the firmware has just asked for would let a screen
@@ -92,13 +194,18 @@ void PlatformWaitAndDispatch() {
     const uint64_t seen = HostEventCount;
     do {
         DesktopRunClock();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // On virtual time the pump sleeps on nothing but input: with the
+        // events dispatched, the clock goes on to the next moment due.
+        const uint64_t next = VirtualTime ? NextVirtualMoment() : HostNever;
+        const bool wait = !VirtualTime || next == HostNever;
+        QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
         DesktopRunClock();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!StartUpFinished && LcdPaintCount > 0) {
             StartUpFinished = true;
             FinishStartUp();
         }
+        if (!wait && HostEventCount == seen) RunVirtualMoment(NextVirtualMoment());
     } while (HostEventCount == seen);
 }
 
@@ -107,6 +214,10 @@ void PlatformInvalidateLcd() { InvalidateLcdWindows(); }
 bool PlatformStartDelayTimer(uint32_t ms) {
     if (!Desktop.main) return false;
     PlatformStopDelayTimer();
+    if (VirtualTime) {
+        VirtualDelayAt = VirtualNowMs + ms;
+        return true;
+    }
     // Qt's timers take an int; a longer delay waits about 24 days.
     int interval = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
     DelayTimerId = Desktop.main->startTimer(std::chrono::milliseconds(interval), Qt::PreciseTimer);
@@ -114,6 +225,7 @@ bool PlatformStartDelayTimer(uint32_t ms) {
 }
 
 void PlatformStopDelayTimer() {
+    VirtualDelayAt = HostNever;
     if (DelayTimerId != 0 && Desktop.main) Desktop.main->killTimer(DelayTimerId);
     DelayTimerId = 0;
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -131,8 +132,25 @@ void DesktopRunClock();
 // True when timerId was the wake timer.
 bool WakeTimerFired(int timerId);
 // Where the desktop's timeline takes its milliseconds from: the monotonic
-// clock since StartDesktopClock, or a test's clock.
+// clock since StartDesktopClock, or the virtual clock.
 extern uint64_t (*DesktopClockMs)();
+// The memory image's look (write it if the memory changed): run two seconds
+// after a key or a switch on or off, and again two seconds later; never
+// while nothing happens. LookAtImageSoon: as after a key.
+void KeepLookingAtImage(void (*look)());
+void LookAtImageSoon();
+
+// Virtual time, for tests: the clock stands still, and the pump, once it has
+// dispatched every event there is, moves it at once to the next moment due
+// (the timeline's, the delay's, the image's, the step's) instead of
+// sleeping; only with nothing due at all does it wait for an event. The key
+// buttons' auto-repeat and Qt's own timers stay on the wall clock.
+void UseVirtualTime(bool on);
+// Moves the virtual clock on by ms, through every moment due on the way,
+// dispatching events at each (for a test outside the pump).
+void AdvanceVirtualTime(uint64_t ms);
+// Runs step every everyMs of virtual time from now on (0: no step).
+void SetVirtualTimeStep(uint64_t everyMs, std::function<void()> step);
 
 // The LCD as a PNG of 320 x 240 times scale (black while off), written
 // whole or not at all; false with one line in *error (when not null) when

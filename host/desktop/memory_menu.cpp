@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -148,9 +147,9 @@ void ClearMemory() {
     ClearMemoryWhenOff();
 }
 
-// Within two seconds of a change of the stored setups, results or settings
-// the image follows. A failure is told once, until a write succeeds again.
-constexpr int KeepUpMs = 2000;
+// Within seconds of a change of the stored setups, results or settings the
+// image follows (the look is timed by KeepLookingAtImage). A failure is told
+// once, until a write succeeds again.
 bool KeepUpFailed = false;
 
 void KeepImageUpToDate() {
@@ -205,9 +204,7 @@ void AddMemoryMenu(QMenu* file) {
     QObject::connect(Desktop.openImage, &QAction::triggered, [] { MainWindowCommand(CmdMemoryOpen, 1); });
     QObject::connect(Desktop.saveImage, &QAction::triggered, [] { MainWindowCommand(CmdMemorySave, 1); });
     QObject::connect(Desktop.clearMemory, &QAction::triggered, [] { MainWindowCommand(CmdMemoryClear, 1); });
-    auto* keepUp = new QTimer(memory);
-    QObject::connect(keepUp, &QTimer::timeout, KeepImageUpToDate);
-    keepUp->start(KeepUpMs);
+    KeepLookingAtImage(KeepImageUpToDate);
 }
 
 void MemoryCommand(int32_t id) {

@@ -1,6 +1,7 @@
 // The desktop program's windows, driven in-process on Qt's offscreen
 // platform: key buttons and PC keys into the queue, the LCD windows, the
-// clipboard copy, the menu commands and the key-stroke movie on real timers.
+// clipboard copy, the menu commands and the key-stroke movie, on virtual
+// time but where a test says it needs the wall clock.
 #include "desktop.h"
 #include "host.h"
 #include "keys.h"
@@ -84,8 +85,9 @@ void FillLcdPattern() {
 QRgb LcdAt(int x, int y) { return LcdRgb[static_cast<size_t>(y * LcdWidth + x)]; }
 
 void WaitTicks(uint32_t n) {
-    uint32_t start = MovieTick;
-    QTRY_VERIFY_WITH_TIMEOUT(MovieTick >= start + n, 20000);
+    const uint32_t start = MovieTick;
+    AdvanceVirtualTime(uint64_t{n} * 50);
+    QCOMPARE(MovieTick, start + n);
 }
 
 struct Record {
@@ -225,9 +227,11 @@ private Q_SLOTS:
         BoxAnswer = QMessageBox::Yes;
         ExitCalls = 0;
         Recreate(false);
+        UseVirtualTime(true);
     }
 
     void cleanup() {
+        UseVirtualTime(false);
         DestroyMainWindow();
         RunLoopPowerOn = FirmwarePowerOn;
     }
@@ -390,6 +394,7 @@ private Q_SLOTS:
     }
 
     void pumpRepaintsOnlyWhenAPixelChanged() {
+        UseVirtualTime(false);   // the pump must block on the wall clock
         LcdSetPaletteEntry(1, 0x0000ff);
         ShowLcdPage(0);
         for (int i = 0; i < 3; ++i) PumpHostEvents();
@@ -418,6 +423,7 @@ private Q_SLOTS:
     void redrawingOnEveryPassWaitsForTheTick() {
         // A continuous measurement changes pixels on every pass; the repaint
         // it causes must not end the next wait, or the pass would spin.
+        UseVirtualTime(false);
         LcdSetPaletteEntry(1, 0x000000);
         ShowLcdPage(0);
         PumpHostEvents();
@@ -713,7 +719,7 @@ private Q_SLOTS:
         // Up to the end of the file, where the player starts over.
         for (uint32_t last = 0; MovieState == MoviePlaying && MovieTick >= last && t.elapsed() < 10000;) {
             last = MovieTick;
-            QTest::qWait(10);
+            AdvanceVirtualTime(10);
             f1.push_back({MovieTick, Rgb32(Desktop.keys[1]->grab()) == f1Down});
             right.push_back({MovieTick, Rgb32(Desktop.keys[11]->grab()) == rightDown});
         }
@@ -853,9 +859,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(Desktop.display));
         const std::vector<WalkStep> walk = ScreenWalk();
         size_t next = 0;
-        QElapsedTimer sinceKey;
-        sinceKey.start();
-        int waitMs = 300;
+        uint64_t keyAt = DesktopClockMs();
+        uint64_t waitMs = 300;
         int checks = 0;
         QStringList failures;
         uint64_t lcdPaints = LcdPaintCount;
@@ -870,23 +875,21 @@ private Q_SLOTS:
                 failures << QString("demo display before key %1").arg(next);
             ++checks;
         };
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
+        SetVirtualTimeStep(20, [&] {
             check();
-            if (next >= walk.size() || sinceKey.elapsed() < waitMs) return;
+            if (next >= walk.size() || DesktopClockMs() - keyAt < waitMs) return;
             MainWindowCommand(CmdKeyFirst + static_cast<int32_t>(walk[next].key), 1);
-            waitMs = walk[next].waitMs;
-            sinceKey.restart();
+            waitMs = static_cast<uint64_t>(walk[next].waitMs);
+            keyAt = DesktopClockMs();
             if (++next == walk.size()) WalkDone = true;
         });
-        driver.start(20);
         WalkDone = false;
         RunLoopPowerOn = WalkPowerOn;
         try {
             RunLoop();
         } catch (const StopWalk&) {
         }
-        driver.stop();
+        SetVirtualTimeStep(0, nullptr);
         check();
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join("; ")));
         QVERIFY2(checks > 300, qPrintable(QString("%1 checks").arg(checks)));
@@ -895,7 +898,7 @@ private Q_SLOTS:
 
     void movieWrittenFromAScriptEndsOnTheHeadlessLcd() {
         // The headless tool writes the movie and the LCD its own run of the
-        // script ends on; the desktop plays the movie on its real timers.
+        // script ends on; the desktop plays the movie on its own timeline.
         const QString script = "POWER wait:2900 ENTER wait:400 START wait:1500 RIGHT RIGHT RIGHT";
         auto tool = [](const QStringList& args) {
             QProcess p;
@@ -918,29 +921,27 @@ private Q_SLOTS:
             throw StopRunLoop{};
         };
         QImage desktop;
-        QTimer watch;
-        QElapsedTimer sinceStart, sinceEnd;
-        sinceStart.start();
-        QObject::connect(&watch, &QTimer::timeout, [&] {
+        const uint64_t start = DesktopClockMs();
+        uint64_t endedAt = 0;
+        SetVirtualTimeStep(20, [&] {
             if (!desktop.isNull()) return;
-            if (sinceStart.elapsed() > 60000) {   // the movie never ended: give up with no picture
+            if (DesktopClockMs() - start > 60000) {   // the movie never ended: give up with no picture
                 PutKeyEvent(0);
                 return;
             }
             if (MovieState == MoviePlaying) return;
-            if (!sinceEnd.isValid()) sinceEnd.start();
-            if (sinceEnd.elapsed() < 1000) return;   // the headless settle time
+            if (endedAt == 0) endedAt = DesktopClockMs();
+            if (DesktopClockMs() - endedAt < 1000) return;   // the headless settle time
             desktop = Rgb32(Desktop.lcd->grab());
             PutKeyEvent(0);
         });
-        watch.start(20);
         Desktop.play->trigger();
         QCOMPARE(MovieState, int32_t{MoviePlaying});
         try {
             RunLoop();
         } catch (const StopRunLoop&) {
         }
-        watch.stop();
+        SetVirtualTimeStep(0, nullptr);
         QCOMPARE(desktop.size(), QSize(320, 240));
         // The status line's clock follows the PC's clock on the desktop.
         const QRect clock(0, 0, 102, 9);

@@ -194,6 +194,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        UseVirtualTime(false);
         DestroyMainWindow();
         RunLoopPowerOn = FirmwarePowerOn;
         WhileOn = nullptr;
@@ -370,7 +371,9 @@ private Q_SLOTS:
         ParamsInit(false);
         QCOMPARE(ParamGet(ParamIdCable), Loaded);   // the memory is the image's
         ParamSet(ParamIdCable, NonLoaded);
-        QTest::qWait(2500);
+        UseVirtualTime(true);
+        LookAtImageSoon();
+        AdvanceVirtualTime(2500);
         Desktop.exit->trigger();
         QCOMPARE(ExitCalls, 1);
         QCOMPARE(Slurp(image), kept);
@@ -403,18 +406,48 @@ private Q_SLOTS:
         QVERIFY2(error.find("not a regular file") != std::string::npos, error.c_str());
     }
 
-    // A change of the settings reaches the image within two seconds, with
-    // no exit.
+    // What the firmware changes in answer to a key reaches the image within
+    // seconds, with no exit: a change at once (F1) and one made a delay
+    // after the key (F2).
     void theImageKeepsUpWithTheMemory() {
-        Start(Path("kept-up.img"));
-        ParamsInit(false);
-        ParamSet(ParamIdCable, Loaded);
-        QTest::qWait(2500);
-        QVERIFY(ImageHasCable(Slurp(Path("kept-up.img")), Loaded));
-        ParamsInit(false);
-        ParamSet(ParamIdCable, NonLoaded);
-        QTest::qWait(2500);
-        QVERIFY(ImageHasCable(Slurp(Path("kept-up.img")), NonLoaded));
+        const QString image = Path("kept-up.img");
+        Start(image);
+        UseVirtualTime(true);
+        RunLoopPowerOn = [] {
+            ParamsInit(false);
+            for (;;) {
+                const uint32_t code = GetKeyEvent();
+                if (code == 1) ParamSet(ParamIdCable, Loaded);
+                if (code == 2) {
+                    DelayMs(2500);
+                    ParamSet(ParamIdCable, NonLoaded);
+                }
+                if (code == 3) throw StopRunLoop{};
+            }
+        };
+        // Virtual ms from now: keys put, and the image as it is then.
+        struct Step {
+            uint64_t at;
+            int key;   // -1: take the image
+        };
+        const std::vector<Step> steps = {{100, 0}, {200, 1}, {2500, -1}, {2600, 2}, {7500, -1}, {7600, 3}};
+        std::vector<Bytes> seen;
+        size_t next = 0;
+        const uint64_t start = DesktopClockMs();
+        SetVirtualTimeStep(100, [&] {
+            if (next == steps.size() || DesktopClockMs() - start < steps[next].at) return;
+            if (steps[next].key >= 0) PutKeyEvent(static_cast<uint32_t>(steps[next].key));
+            else seen.push_back(Slurp(image));
+            ++next;
+        });
+        try {
+            RunLoop();
+        } catch (const StopRunLoop&) {
+        }
+        SetVirtualTimeStep(0, nullptr);
+        QCOMPARE(seen.size(), size_t{2});
+        QVERIFY(ImageHasCable(seen[0], Loaded));
+        QVERIFY(ImageHasCable(seen[1], NonLoaded));
     }
 
     void saveAsOverAnImageAnotherProgramHoldsIsRefused() {
