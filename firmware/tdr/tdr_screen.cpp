@@ -119,7 +119,10 @@ void DrawFullScreen() {
     Move(5, 20);
     PrintText(Text::CableLabel);
     PutString(": ");
-    ValueAtCursor(ParamIdCableType);
+    // After a velocity of its own no library cable is taken: say so.
+    const char* cableType = ParamTextBuffer(ParamIdCableType);
+    if (cableType && cableType[0] != 0) ValueAtCursor(ParamIdCableType);
+    else PrintText(Text::NoCable);
     PutString("  ");
     if (ParamFixedValue(ParamGet(ParamIdCableDiameter)) != NoValue) ValueAtCursor(ParamIdCableDiameter);
 

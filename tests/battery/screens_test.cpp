@@ -68,7 +68,7 @@ TEST_F(Screens, TheManagerShowsTheLevelWithFastChargingHighlighted) {
     ASSERT_EQ(shots.size(), 1u);
     const Shot& s = shots[0];
     ExpectCentred(s, {{9, "BATTERY MANAGER"}}, "title");
-    const Shot::Text* label = s.Find("BATTERY LEVEL:");
+    const Shot::Text* label = s.Find("BATTERY LEVEL: ");
     const Shot::Text* level = s.Find(">95%");
     ASSERT_TRUE(label && level);
     EXPECT_EQ(label->x, 100);
@@ -215,7 +215,7 @@ TEST_F(Screens, FastChargingRunsUntilAbortOrEsc) {
             << key;
         ASSERT_EQ(shots.size(), 3u);
         ExpectCentred(shots[0], FastChargingLines, key);
-        const Shot::Text* label = shots[0].Find("BATTERY LEVEL:");
+        const Shot::Text* label = shots[0].Find("BATTERY LEVEL: ");
         const Shot::Text* level = shots[0].Find(">95%");
         ASSERT_TRUE(label && level) << key;
         EXPECT_EQ(label->x, 100) << key;
@@ -432,7 +432,7 @@ TEST_F(Screens, ThePowerOnCheckShowsWhatTheChargerReports) {
         ExpectCentred(shots[0], c.lines, c.what);
         for (const std::string& k : c.softKeys) EXPECT_TRUE(shots[0].Has(k)) << c.what << ": " << k;
         EXPECT_EQ(shots[0].Has("power-on screen"), !c.cleared) << c.what;
-        EXPECT_EQ(shots[0].Has("BATTERY LEVEL:"), c.level) << c.what;
+        EXPECT_EQ(shots[0].Has("BATTERY LEVEL: "), c.level) << c.what;
         EXPECT_EQ(chargerAt[0], c.chargerAtSnap) << c.what;
     }
 

@@ -60,6 +60,8 @@ struct WithMemory : TdrTest {
 TEST_F(TdrScreenTest, FullDrawingPutsEverySettingInItsPlace) {
     ASSERT_TRUE(RunScreen(OptModeL1Continuous, "wait:500 ESC"));
     EXPECT_EQ(RowText(9, 0, LcdWidth), "MODE: L1 CONTINUOUS");
+    // No library cable taken: a dash, not a label with nothing after it.
+    EXPECT_EQ(RowText(20, 0, LcdWidth), "CABLE: \xE2\x88\x92   0.40mm");
     const ScreenTextEntry* range = TextAt(89, 177);   // its colon is 3 pixels wide
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(ScreenTextUtf8(*range), "RANGE:");
