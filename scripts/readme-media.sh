@@ -3,24 +3,33 @@
 # screenshots (320 x 240 PNG) and the animated demonstration (GIF, double
 # size). Every run is on the same virtual clock, so unchanged firmware gives
 # the same bytes. Run it again after a change to what the screens show.
+#   scripts/readme-media.sh [DIR]   write into DIR instead of docs/media
+# ZOLMAR_HEADLESS names the tool to run; without it the tool is built in build/.
 set -euo pipefail
-[ $# -eq 0 ] || { echo "$0: unknown argument '$1' (it takes none)" >&2; exit 2; }
-cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target zolmar-headless >/dev/null
-tool=build/host/zolmar-headless
+[ $# -le 1 ] || { echo "$0: unknown argument '$2' (it takes at most a folder)" >&2; exit 2; }
+case "${1:-}" in -*) echo "$0: unknown argument '$1' (it takes at most a folder)" >&2; exit 2 ;; esac
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs/media}")
+tool=${ZOLMAR_HEADLESS:+$(realpath "$ZOLMAR_HEADLESS")}
+cd "$root"
+if [ -z "$tool" ]; then
+  scripts/deps.sh
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target zolmar-headless >/dev/null
+  tool=build/host/zolmar-headless
+fi
 media=docs/media
 clock="2026-12-18 10:00:00"
+mkdir -p "$out"
 
 # picture OUTPUT LOCALE SCRIPT: the LCD at the end of docs/media/SCRIPT.keys.
 picture() {
-  "$tool" --clock "$clock" --locale "$2" --keys "$(cat "$media/$3.keys")" --png "$media/$1.png"
+  "$tool" --clock "$clock" --locale "$2" --keys "$(cat "$media/$3.keys")" --png "$out/$1.png"
 }
 picture main-menu en_GB.UTF-8 main-menu
 picture main-menu-ru ru_RU.UTF-8 main-menu
 picture tdr-trace en_GB.UTF-8 tdr-trace
 picture settings en_GB.UTF-8 settings
 picture help-page en_GB.UTF-8 help-page
-"$tool" --clock "$clock" --locale en_GB.UTF-8 --keys "$(cat "$media/demo.keys")" --gif "$media/demo.gif" --scale 2
-echo "Written: $(cd "$media" && echo *.png *.gif)"
+"$tool" --clock "$clock" --locale en_GB.UTF-8 --keys "$(cat "$media/demo.keys")" --gif "$out/demo.gif" --scale 2
+echo "Written: $(cd "$out" && echo *.png *.gif)"
