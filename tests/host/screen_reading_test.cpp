@@ -43,7 +43,7 @@ TEST(ScreenReading, MenuColumnsAreReadOneAfterTheOther) {
 // A label beside its value shares its rows: read row by row, label first.
 TEST(ScreenReading, LabelsAndValuesAreReadByRows) {
     std::vector<std::string> t = Texts(ReadAt("POWER wait:2000 DOWN DOWN ENTER wait:1000"));
-    for (const char* line : {"MODE: L1 CONTINUOUS", "CABLE: 0.40 mm", "RANGE: 3200 m", "CURSOR: 0 m", "CUR-MAR: 0 m",
+    for (const char* line : {"MODE: L1 CONTINUOUS", "CABLE: \xE2\x88\x92 0.40 mm", "RANGE: 3200 m", "CURSOR: 0 m", "CUR-MAR: 0 m",
                              "F4: PULSE"})
         EXPECT_NE(std::find(t.begin(), t.end(), line), t.end()) << line << " in\n" << ::testing::PrintToString(t);
 }
