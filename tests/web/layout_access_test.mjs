@@ -179,6 +179,11 @@ test("the page speaks the language of the instrument's screens", async () => {
       ["Фильм", "Память", "Снимок экрана"]);
     assert.equal(await page.evaluate("document.querySelector('.key').getAttribute('aria-label')"), "POWER (клавиша ПК: F12)");
     assert.equal(await page.evaluate("document.getElementById('lcd').getAttribute('aria-label')"), "ЖК-экран");
+    // Every text of the page in every language of the screens.
+    const missing = await page.evaluate(`Object.entries(ZolmarTexts).flatMap(([lang, t]) =>
+      Object.keys(ZolmarTexts.en).filter((k) => k !== "line" && !t[k]).map((k) => lang + ": " + k))`);
+    assert.deepEqual(missing, []);
+    assert.deepEqual(await page.evaluate("Object.keys(ZolmarTexts)"), ["en", "ru", "de", "fr"]);
   } finally {
     await page.close();
   }
