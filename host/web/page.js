@@ -1050,7 +1050,13 @@ const ZolmarPage = (() => {
       });
       for (const d of document.querySelectorAll("details.menu"))
         d.addEventListener("toggle", () => {
-          if (d.open) for (const o of document.querySelectorAll("details.menu[open]")) if (o !== d) o.open = false;
+          if (!d.open) return;
+          for (const o of document.querySelectorAll("details.menu[open]")) if (o !== d) o.open = false;
+          // Kept inside a narrow window: moved left as far as it sticks out.
+          const items = d.querySelector(".menu-items");
+          items.style.left = "0";
+          const over = items.getBoundingClientRect().right - (document.documentElement.clientWidth - 10);
+          if (over > 0) items.style.left = -over + "px";
         });
       document.getElementById("screenshot").addEventListener("click", downloadScreenshot);
       setUpMovies();

@@ -90,6 +90,23 @@ test("the panel fits phones in both orientations and a desktop window, touch wor
   }
 });
 
+test("the toolbar's menus stay inside a narrow window in the longest language", async () => {
+  const page = await browser.open("about:blank");
+  try {
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 320, height: 568, deviceScaleFactor: 2, mobile: true });
+    await page.send("Page.navigate", { url: pageUrl({ lang: "ru" }) });
+    await page.waitFor("window.zolmar && zolmar.ready", 20000, "the page to start");
+    for (const menu of ["movie-menu", "memory-menu"]) {
+      const r = await page.evaluate(`(() => { const d = document.getElementById("${menu}"); d.open = true;
+        return new Promise((done) => setTimeout(() => { const b = d.querySelector(".menu-items").getBoundingClientRect();
+          done({ left: b.left, right: b.right, width: innerWidth }); }, 100)); })()`);
+      assert.ok(r.left >= 0 && r.right <= r.width, `${menu}: ${JSON.stringify(r)}`);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
 test("pinch zoom is allowed", async () => {
   const page = await openPage(browser, { lang: "en" });
   try {
