@@ -426,6 +426,9 @@ uint64_t NextDue() {
     for (const HeldButton& b : Held)
         if (b.down) t = std::min(t, b.nextAt);
     for (uint64_t s : SnapsAt) t = std::min(t, std::max(s, Now()));
+    // The memory is kept once the keys have been quiet, even with nothing
+    // else due.
+    if (KeepSoon && KeepMemory) t = std::min(t, std::max(LastKeyAt + KeepAfterQuietMs, Now()));
     return t;
 }
 
