@@ -30,14 +30,6 @@ static void RewindPlayer() {
     MovieTick = 0;
 }
 
-static const char* const MovieWarningTitle = "Warning";
-static const char* const MovieDeleteQuestion = "Delete existing movie?";
-static const char* const MovieNotFoundText = "Movie not found.";
-static const char* const MovieCannotReadText = "Cannot read the movie file";
-static const char* const MovieCannotPlayText = "Cannot play the movie file";
-static const char* const MovieCannotDeleteText = "Cannot delete the movie file";
-static const char* const MovieCannotRecordText = "Cannot record: cannot write the movie file";
-static const char* const MovieRecordingStoppedText = "Recording stopped: cannot write the movie file";
 
 static ModuleState<MovieState, MovieLoops, MovieTick, Player> MovieModule;
 
@@ -76,19 +68,20 @@ static bool MovieFileExists() {
     return ::lstat(MovieFilePath.c_str(), &st) == 0;
 }
 
-static void Warn(const char* text, const char* why) {
+// Every box names its command and, after the text, the cause.
+static void Warn(const char* title, const char* text, const char* why) {
     std::string message = text;
     message += ": ";
     message += why;
     message += '.';
-    PlatformWarn(MovieWarningTitle, message.c_str());
+    PlatformWarn(title, message.c_str());
 }
 
 static void StopRecording(const char* why) {
     MovieState = MovieIdle;
     MovieTick = 0;
     PlatformMovieStateChanged();
-    Warn(MovieRecordingStoppedText, why);
+    Warn(MovieRecordingTitle, MovieRecordingStoppedText, why);
 }
 
 static bool WriteWhole(int fd, const unsigned char* data, size_t size, int* err) {
@@ -263,10 +256,10 @@ void MovieRecordCommand() {
         return;
     }
     if (MovieFileExists()) {
-        if (!PlatformConfirm(MovieWarningTitle, MovieDeleteQuestion)) return;
+        if (!PlatformConfirm(MovieRecordTitle, MovieDeleteQuestion)) return;
         // unlink, not remove: a folder of that name is not emptied away.
         if (::unlink(MovieFilePath.c_str()) != 0) {
-            Warn(MovieCannotDeleteText, std::strerror(errno));
+            Warn(MovieRecordTitle, MovieCannotDeleteText, std::strerror(errno));
             return;   // appending to the old movie would run its ticks backwards
         }
     }
@@ -275,7 +268,7 @@ void MovieRecordCommand() {
     const char* why = nullptr;
     int fd = OpenMovie(O_WRONLY | O_APPEND | O_CREAT, &why);
     if (fd < 0) {
-        Warn(MovieCannotRecordText, why);
+        Warn(MovieRecordTitle, MovieCannotRecordText, why);
         return;
     }
     struct stat st{};
@@ -291,13 +284,13 @@ void MoviePlayCommand() {
     if (MovieState == MovieRecording) return;
     if (MovieState == MovieIdle) {
         if (!MovieFileExists()) {
-            PlatformWarn(MovieWarningTitle, MovieNotFoundText);
+            Warn(MoviePlayTitle, MovieNotFoundText, MovieFilePath.c_str());
             return;
         }
         const char* why = nullptr;
         int fd = OpenMovie(O_RDONLY, &why);
         if (fd < 0) {
-            Warn(MovieCannotReadText, why);
+            Warn(MoviePlayTitle, MovieCannotReadText, why);
             return;
         }
         ::close(fd);
@@ -305,7 +298,7 @@ void MoviePlayCommand() {
         // player would take days to get through, or no movie at all.
         std::string problem = MoviePlayProblem(MovieFilePath);
         if (!problem.empty()) {
-            Warn(MovieCannotPlayText, problem.c_str());
+            Warn(MoviePlayTitle, MovieCannotPlayText, problem.c_str());
             return;
         }
     }
@@ -318,6 +311,6 @@ void MoviePlayCommand() {
 void MovieDeleteCommand() {
     if (MovieState != MovieIdle) return;
     if (!MovieFileExists()) return;
-    if (!PlatformConfirm(MovieWarningTitle, MovieDeleteQuestion)) return;
-    if (::unlink(MovieFilePath.c_str()) != 0) Warn(MovieCannotDeleteText, std::strerror(errno));
+    if (!PlatformConfirm(MovieDeleteTitle, MovieDeleteQuestion)) return;
+    if (::unlink(MovieFilePath.c_str()) != 0) Warn(MovieDeleteTitle, MovieCannotDeleteText, std::strerror(errno));
 }

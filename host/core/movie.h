@@ -55,6 +55,26 @@ bool ReadMovieFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 // empty when it may.
 std::string MoviePlayProblem(const std::string& path);
 
+// The texts of the commands' boxes, in English: a title, and a text that is
+// one of these, or one of these, ": ", the cause and a full stop. The
+// desktop translates them through MovieBoxTexts.
+inline constexpr const char* MoviePlayTitle = "Play Movie";
+inline constexpr const char* MovieRecordTitle = "Record Movie";
+inline constexpr const char* MovieDeleteTitle = "Delete Movie";
+inline constexpr const char* MovieRecordingTitle = "Movie Recording";
+inline constexpr const char* MovieDeleteQuestion = "Delete existing movie?";
+inline constexpr const char* MovieNotFoundText = "Movie not found";
+inline constexpr const char* MovieCannotReadText = "Cannot read the movie file";
+inline constexpr const char* MovieCannotPlayText = "Cannot play the movie file";
+inline constexpr const char* MovieCannotDeleteText = "Cannot delete the movie file";
+inline constexpr const char* MovieCannotRecordText = "Cannot record: cannot write the movie file";
+inline constexpr const char* MovieRecordingStoppedText = "Recording stopped: cannot write the movie file";
+inline constexpr const char* MovieBoxTexts[] = {
+    MoviePlayTitle,        MovieRecordTitle,      MovieDeleteTitle,      MovieRecordingTitle,
+    MovieDeleteQuestion,   MovieNotFoundText,     MovieCannotReadText,   MovieCannotPlayText,
+    MovieCannotDeleteText, MovieCannotRecordText, MovieRecordingStoppedText,
+};
+
 void MovieRecordHook(uint32_t code);
 void MoviePlayerStep();
 // Ticks until the player step that has something to do (1: the next); 0

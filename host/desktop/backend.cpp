@@ -237,15 +237,42 @@ bool DelayTimerFired(int timerId) {
     return true;
 }
 
+// A box text of the host core in the user's language: the texts of
+// MovieBoxTexts (movie.h), whole or before ": " and a cause; other texts
+// come translated already.
+static QString BoxText(const char* text) {
+    QString t = QString::fromUtf8(text);
+    const qsizetype colon = t.indexOf(": ");
+    const QString head = colon < 0 ? t : t.left(colon);
+    for (const char* known : MovieBoxTexts)
+        if (head == QLatin1String(known)) return QCoreApplication::translate("Movie", known) + t.mid(head.size());
+    return t;
+}
+
+// The texts of MovieBoxTexts, for the translations.
+[[maybe_unused]] static const char* const MovieBoxWords[] = {
+    QT_TRANSLATE_NOOP("Movie", "Play Movie"),
+    QT_TRANSLATE_NOOP("Movie", "Record Movie"),
+    QT_TRANSLATE_NOOP("Movie", "Delete Movie"),
+    QT_TRANSLATE_NOOP("Movie", "Movie Recording"),
+    QT_TRANSLATE_NOOP("Movie", "Delete existing movie?"),
+    QT_TRANSLATE_NOOP("Movie", "Movie not found"),
+    QT_TRANSLATE_NOOP("Movie", "Cannot read the movie file"),
+    QT_TRANSLATE_NOOP("Movie", "Cannot play the movie file"),
+    QT_TRANSLATE_NOOP("Movie", "Cannot delete the movie file"),
+    QT_TRANSLATE_NOOP("Movie", "Cannot record: cannot write the movie file"),
+    QT_TRANSLATE_NOOP("Movie", "Recording stopped: cannot write the movie file"),
+};
+
 bool PlatformConfirm(const char* title, const char* text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(title), QString::fromUtf8(text),
+    QMessageBox box(QMessageBox::Warning, BoxText(title), BoxText(text),
                     QMessageBox::Yes | QMessageBox::No, Desktop.main);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
 void PlatformWarn(const char* title, const char* text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, BoxText(title), BoxText(text), QMessageBox::Ok,
                     Desktop.main);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -254,7 +281,10 @@ void PlatformWarn(const char* title, const char* text) {
 void PlatformMovieStateChanged() {
     if (Desktop.play) Desktop.play->setChecked(MovieState == MoviePlaying);
     if (Desktop.record) Desktop.record->setChecked(MovieState == MovieRecording);
+    ShowAttractInMenu();
 }
 
 PcLocalTime GetPcLocalTime() { return PcLocalTimeNow(); }
-uint32_t GetPcLanguage() { return LanguageFromEnvironment(); }
+uint32_t GetPcLanguage() {
+    return DesktopPcLanguage >= 0 ? static_cast<uint32_t>(DesktopPcLanguage) : LanguageFromEnvironment();
+}

@@ -37,10 +37,11 @@ constexpr const char* QtOptionsWithValue[] = {"platform", "platformpluginpath", 
                                               "visual", "ncols", "dialogs", "fontengine"};
 constexpr const char* QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
 
-// argv without Qt's options. Only the one-dash forms are Qt's: --display
-// is ours.
-QStringList WithoutQtOptions(const QStringList& arguments) {
-    QStringList kept;
+// argv without Qt's options (qt: false), or the program and Qt's options
+// alone (qt: true). Only the one-dash forms are Qt's: --display is ours.
+QStringList SplitQtOptions(const QStringList& arguments, bool wantQt) {
+    QStringList kept, qtOnes;
+    if (!arguments.isEmpty()) qtOnes << arguments[0];
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         bool qt = false;
@@ -49,17 +50,25 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
             for (const char* o : QtOptionsWithValue)
                 if (name == QLatin1String(o)) {
                     qt = true;
-                    if (!a.contains('=')) ++i;   // its value
+                    qtOnes << a;
+                    if (!a.contains('=') && i + 1 < arguments.size()) qtOnes << arguments[++i];   // its value
                 }
             for (const char* o : QtSwitches)
-                if (name == QLatin1String(o)) qt = true;
+                if (name == QLatin1String(o)) {
+                    qt = true;
+                    qtOnes << a;
+                }
         }
         if (!qt) kept << a;
     }
-    return kept;
+    return wantQt ? qtOnes : kept;
 }
 
+QStringList WithoutQtOptions(const QStringList& arguments) { return SplitQtOptions(arguments, false); }
+
 }  // namespace
+
+QStringList QtArguments(const QStringList& arguments) { return SplitQtOptions(arguments, true); }
 
 bool FileIsMemoryImage(const QString& path) {
     QFile f(path);

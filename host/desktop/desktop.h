@@ -10,6 +10,7 @@
 // there. Procedures only enqueue key codes, count time and change host
 // state; they never call the firmware.
 #pragma once
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QMenuBar;
+class QMimeData;
 class QString;
 struct FrontPanelKey;
 
@@ -54,6 +56,12 @@ constexpr int32_t CmdMemoryClear = 96;
 constexpr int32_t CmdDisplay = 97;
 constexpr int32_t CmdAbout = 98;
 constexpr int32_t CmdExit = 99;
+constexpr int32_t CmdMovieOpen = 70;     // File > Movie > Open Movie...
+constexpr int32_t CmdMovieSaveAs = 71;   // File > Movie > Save Recording As...
+constexpr int32_t CmdAttract = 72;       // File > Movie > Attract Mode
+constexpr int32_t CmdMemoryDemo = 73;    // File > Memory > Open Demonstration
+constexpr int32_t CmdFullScreen = 74;    // F11: the demo display full screen or back
+constexpr int32_t CmdScreenFirst = 100;  // 100..: View > Demo Display on Screen 1..
 
 constexpr int PanelWidth = 340;
 constexpr int PanelHeight = 500;
@@ -85,6 +93,13 @@ struct DesktopWindowSet {
     QAction* keyboard = nullptr;     // "&Keyboard"
     std::array<QAction*, 3> zoom{};          // "Zoom &1x".."Zoom &3x"
     std::array<QAction*, 3> displaySizes{};  // demo display 2x, 3x, full screen
+    QAction* openMovie = nullptr;
+    QAction* saveRecording = nullptr;
+    QAction* attract = nullptr;
+    QAction* openDemo = nullptr;
+    QAction* fullScreen = nullptr;   // F11
+    QMenu* recent = nullptr;         // File > Open Recent
+    QMenu* screens = nullptr;        // View > Demo Display on Screen
 };
 extern DesktopWindowSet Desktop;
 extern bool DebugLayout;
@@ -186,8 +201,75 @@ enum class CommandLineResult { Run, Help, Version, Error };
 // Reads arguments (argv as strings, the program first). Help and Version
 // leave their text in text, Error one line saying why.
 CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions& options, QString& text);
+// The program and Qt's own options (-platform, -style...) of arguments:
+// what QApplication gets, since Qt would take --display for its own.
+QStringList QtArguments(const QStringList& arguments);
 // The file starts with a memory image's magic.
 bool FileIsMemoryImage(const QString& path);
+
+// The desktop's texts in the user's language (translations/*.ts, through
+// Qt Linguist): Ui::tr("&File").
+struct Ui {
+    Q_DECLARE_TR_FUNCTIONS(Ui)
+};
+// The PC language the firmware gets (GetPcLanguage): --language, else the
+// locale's; -1 for the locale's.
+extern int64_t DesktopPcLanguage;
+// Installs the desktop's and Qt's own catalogues of the PC language.
+void InstallTranslations();
+
+// The stand (stand.cpp): attract mode, the movie files, recent files,
+// drops, the demo display's screen, and the command line applied.
+void StandCommand(int32_t id);
+void AddRecentFile(const QString& path);
+void RebuildRecentMenu();
+void RebuildScreenMenu();
+// Opens a file dropped, chosen from Open Recent or given on the command
+// line by what it holds: a memory image (after asking, when ask) or a movie.
+void OpenFileByContent(const QString& path, bool ask);
+// The one local file a drag carries, or "".
+QString DroppedFile(const QMimeData* data);
+// The largest zoom at which the main window fits its screen's free area.
+int32_t LargestFittingZoom();
+// View > Zoom: at most what fits; remembered when remember.
+void SetPanelZoom(int32_t zoom, bool remember);
+// The remembered movie, attract mode and demo display, then the command
+// line's choices over them; after the memory image is open.
+void ApplyStartOptions(const DesktopOptions& options);
+// Swallows a visitor's first input while attract mode plays (QApplication
+// event filter, installed by ApplyStartOptions).
+void InstallAttractInput();
+void ShowAttractInMenu();
+// File > Memory > Open Demonstration: the installed demonstration image,
+// or "" when there is none.
+QString DemonstrationImagePath();
+void OpenDemonstration();
+// Opens path as the memory image, as Open Image... does.
+void OpenMemoryImageFile(const QString& path);
+
+// Where the demo display goes (a pure function, for tests): on the panel's
+// screen both side by side inside its free area, the display at the left;
+// on another screen the display centred in that one's free area and the
+// panel where it is. fits is false when they cannot be placed so.
+struct StandPlacement {
+    QRect display;       // outer rectangle
+    QPoint panel;        // the panel window's outer top-left
+    bool fits;
+};
+StandPlacement PlaceStand(const QRect& displayScreenFree, bool panelScreen, const QSize& displayOuter,
+                          const QSize& panelOuter, const QPoint& panelNow);
+// The demo display's scale (2, 3, 0 full screen) and screen (index into
+// QGuiApplication::screens(), -1 the panel's).
+extern int32_t DemoDisplayScale;
+extern int32_t DemoDisplayScreen;
+void SetDemoDisplayScreen(int32_t screen);
+// F11: full screen, or back to the size before it.
+void ToggleDemoDisplayFullScreen();
+// The display fits at scale (0: full screen always does) where it would go.
+bool DemoDisplaySizeFits(int32_t scale);
+// The display sizes and zoom steps that fit are enabled, the chosen ones
+// checked.
+void UpdateViewMenu();
 
 // File > Memory (memory_menu.cpp): the memory image of --memory FILE, read
 // once the windows exist (a refused image is reported and the memory starts

@@ -29,7 +29,9 @@ uint64_t DisplayPaintCount = 0;
 QRect LcdPaintedArea;
 QRect DisplayPaintedArea;
 
-static int32_t DemoDisplayScale = 2;   // 0: full screen
+int32_t DemoDisplayScale = 2;    // 0: full screen
+int32_t DemoDisplayScreen = -1;  // -1: the panel's screen
+static int32_t DemoDisplayWindowedScale = 2;   // F11 goes back to it
 
 namespace {
 
@@ -112,6 +114,7 @@ bool DisplayProc(HostWindow& w, QEvent& e) {
         // window stays where it was moved.
         if (Desktop.display == &w) Desktop.display = nullptr;
         w.deleteLater();
+        UpdateViewMenu();
         return false;
     default:
         return false;
@@ -130,6 +133,8 @@ HostWindow* CreateLcdWindow(QWidget* panel, bool debug) {
     w->setFocusPolicy(Qt::NoFocus);
     RequestedPage = -2;
     DemoDisplayScale = 2;
+    DemoDisplayWindowedScale = 2;
+    DemoDisplayScreen = -1;
     return w;
 }
 
@@ -149,25 +154,94 @@ void InvalidateLcdWindows() {
     if (Desktop.display) Desktop.display->update(DisplayPlace(*Desktop.display).Of(ToQRect(changed)));
 }
 
-static void SizeDemoDisplay(HostWindow& d) {
+StandPlacement PlaceStand(const QRect& free, bool panelScreen, const QSize& display, const QSize& panel,
+                          const QPoint& panelNow) {
+    if (!panelScreen) {
+        // A screen of its own (a projector): centred there.
+        const QPoint at(free.x() + std::max(0, (free.width() - display.width()) / 2),
+                        free.y() + std::max(0, (free.height() - display.height()) / 2));
+        return {QRect(at, display), panelNow, display.width() <= free.width() && display.height() <= free.height()};
+    }
+    // Side by side from the free area's top-left corner, as the two
+    // windows are meant to stand: never over a panel or a menu bar of the
+    // desktop.
+    const bool fits = display.width() + panel.width() <= free.width() &&
+                      std::max(display.height(), panel.height()) <= free.height();
+    return {QRect(free.topLeft(), display), QPoint(free.x() + display.width(), free.y()), fits};
+}
+
+static QScreen* DemoDisplayScreenNow() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (DemoDisplayScreen >= 0 && DemoDisplayScreen < screens.size()) return screens[DemoDisplayScreen];
+    return Desktop.main && Desktop.main->screen() ? Desktop.main->screen() : QGuiApplication::primaryScreen();
+}
+
+// The display's outer size at a scale: the window manager decorates both
+// windows alike, so the main window's frame tells it before it exists.
+static QSize DisplayOuterSize(int32_t scale) {
+    const QSize frame = Desktop.main ? Desktop.main->frameGeometry().size() - Desktop.main->size() : QSize();
+    return QSize(scale * LcdWidth, scale * LcdHeight) + frame;
+}
+
+static StandPlacement PlacementAt(int32_t scale) {
+    QScreen* screen = DemoDisplayScreenNow();
+    const bool same = !Desktop.main || screen == Desktop.main->screen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize panel = Desktop.main ? Desktop.main->frameGeometry().size() : QSize();
+    const QPoint now = Desktop.main ? Desktop.main->frameGeometry().topLeft() : QPoint();
+    return PlaceStand(free, same, DisplayOuterSize(scale), panel, now);
+}
+
+bool DemoDisplaySizeFits(int32_t scale) { return scale == 0 || PlacementAt(scale).fits; }
+
+// Puts the display (and on one screen the panel beside it) in place at the
+// current scale; full screen fills the chosen screen.
+static void PlaceDemoDisplay(HostWindow& d) {
+    QScreen* screen = DemoDisplayScreenNow();
     if (DemoDisplayScale == 0) {
+        if (d.isFullScreen() && d.screen() == screen) return;
+        if (d.isFullScreen()) d.showNormal();
         d.setMinimumSize(0, 0);
         d.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (screen) {
+            d.setScreen(screen);
+            d.move(screen->geometry().topLeft());
+        }
         d.showFullScreen();
         return;
     }
     if (d.isFullScreen()) d.showNormal();
     d.setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);
+    const StandPlacement p = PlacementAt(DemoDisplayScale);
+    if (screen) d.setScreen(screen);
+    d.move(p.display.topLeft());
+    if (Desktop.main && p.panel != Desktop.main->frameGeometry().topLeft()) Desktop.main->move(p.panel);
 }
 
 void SetDemoDisplayScale(int32_t scale) {
     DemoDisplayScale = scale;
+    if (scale != 0) DemoDisplayWindowedScale = scale;
     if (!Desktop.display) {
         ToggleDemoDisplay();
         return;
     }
-    SizeDemoDisplay(*Desktop.display);
+    PlaceDemoDisplay(*Desktop.display);
+    Desktop.display->show();
     Desktop.display->update();
+    UpdateViewMenu();
+}
+
+void ToggleDemoDisplayFullScreen() {
+    SetDemoDisplayScale(Desktop.display && DemoDisplayScale == 0 ? DemoDisplayWindowedScale : 0);
+}
+
+void SetDemoDisplayScreen(int32_t screen) {
+    DemoDisplayScreen = screen;
+    if (Desktop.display) {
+        PlaceDemoDisplay(*Desktop.display);
+        Desktop.display->show();
+    }
+    UpdateViewMenu();
 }
 
 void ToggleDemoDisplay() {
@@ -176,30 +250,23 @@ void ToggleDemoDisplay() {
         return;
     }
     if (!Desktop.main) return;
-    // The window manager decorates both windows alike, so the main window's
-    // frame tells the demo display's outer width before it exists.
-    int decoration = Desktop.main->frameGeometry().width() - Desktop.main->width();
-    int outerWidth = std::max(DemoDisplayScale, 2) * LcdWidth + decoration;
-    Desktop.main->move(outerWidth, 0);
-
     HostWindow* d = new HostWindow(DisplayProc, 0, Desktop.main,
                                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    d->setWindowTitle("Demo Display");
+    d->setWindowTitle(Ui::tr("Demo Display"));
     d->setAttribute(Qt::WA_OpaquePaintEvent);
     d->setFocusPolicy(Qt::NoFocus);
-    // Its sizes on a right click, as in View.
+    // Its sizes on a right click, as in View; F11 and the menus' shortcuts
+    // work there too.
     d->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QAction* a : Desktop.displaySizes)
         if (a) d->addAction(a);
-    d->move(0, 0);
+    if (Desktop.fullScreen) d->addAction(Desktop.fullScreen);
+    if (Desktop.exit) d->addAction(Desktop.exit);
     Desktop.display = d;
-    if (DemoDisplayScale != 0) {
-        d->setFixedSize(DemoDisplayScale * LcdWidth, DemoDisplayScale * LcdHeight);
-        d->show();
-    } else {
-        SizeDemoDisplay(*d);
-    }
+    PlaceDemoDisplay(*d);
+    d->show();
+    UpdateViewMenu();
 }
 
 void CopyLcdToClipboard() {

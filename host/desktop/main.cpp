@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -23,9 +24,18 @@ int main(int argc, char** argv) {
         break;
     }
     DesktopPrepareApplication();
-    QApplication app(argc, argv);
+    std::vector<QByteArray> qtArguments;
+    for (const QString& a : QtArguments(arguments)) qtArguments.push_back(a.toLocal8Bit());
+    std::vector<char*> qtArgv;
+    for (QByteArray& a : qtArguments) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+    QApplication app(qtArgc, qtArgv.data());
+    DesktopPcLanguage = options.pcLanguage;
+    InstallTranslations();
     KeepMemoryImageThroughShutdown();
     if (!CreateMainWindow(options.debug)) return 0;
     OpenMemoryImageAtStart(options.memory);
+    ApplyStartOptions(options);
     RunLoop();   // ends only through DesktopExit
 }

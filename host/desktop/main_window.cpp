@@ -14,6 +14,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -106,7 +110,8 @@ static PcKey PcKeyFor(int qtKey) {
 // A key event is matched by its key first, then by its character (digits
 // from both keyboards, '?'); the key of a digit itself matches nothing.
 static int KeyIndexFor(const QKeyEvent& e) {
-    if (e.modifiers() & Qt::AltModifier) return -1;   // menu mnemonics
+    // Ctrl and Alt combinations are the menus' (Ctrl+C is no RCL).
+    if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return -1;
     int key = KeyForPcKey(PcKeyFor(e.key()));
     if (key < 0) {
         QString text = e.text();
@@ -115,6 +120,13 @@ static int KeyIndexFor(const QKeyEvent& e) {
     return key;
 }
 
+// The names of PcKeyNames that are words, for the translations.
+static const char* const PcKeyWords[] = {
+    QT_TRANSLATE_NOOP("PcKey", "Backspace"), QT_TRANSLATE_NOOP("PcKey", "Up"),    QT_TRANSLATE_NOOP("PcKey", "Down"),
+    QT_TRANSLATE_NOOP("PcKey", "Left"),      QT_TRANSLATE_NOOP("PcKey", "Right"), QT_TRANSLATE_NOOP("PcKey", "Enter"),
+    QT_TRANSLATE_NOOP("PcKey", "Esc"),
+};
+
 // The PC keys of a front-panel key, as the keyboard map and the tooltips
 // list them.
 QString PcKeysText(const FrontPanelKey& k) {
@@ -122,7 +134,10 @@ QString PcKeysText(const FrontPanelKey& k) {
     for (PcKey p : k.pcKeys)
         if (p != PcKey::None) {
             std::string_view n = PcKeyNames[static_cast<size_t>(p)];
-            names << QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
+            const std::string name(n);
+            bool word = false;
+            for (const char* w : PcKeyWords) word = word || name == w;
+            names << (word ? QCoreApplication::translate("PcKey", name.c_str()) : QString::fromStdString(name));
         }
     for (char c : k.chars)
         if (c != 0) names << QString(QChar::fromLatin1(c));
@@ -339,6 +354,20 @@ static bool MainWindowProc(HostWindow&, QEvent& e) {
     case QEvent::WindowDeactivate:
         ReleaseAllKeyButtons();
         return false;
+    case QEvent::DragEnter: {
+        auto& d = static_cast<QDragEnterEvent&>(e);
+        if (!DroppedFile(d.mimeData()).isEmpty()) d.acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto& d = static_cast<QDropEvent&>(e);
+        const QString path = DroppedFile(d.mimeData());
+        if (path.isEmpty()) return true;
+        d.acceptProposedAction();
+        // Not from inside the drop: the source waits for it to end.
+        QTimer::singleShot(0, Desktop.main, [path] { OpenFileByContent(path, true); });
+        return true;
+    }
     case QEvent::Close:
         e.ignore();
         if (WriteMemoryBeforeExit()) DesktopExit();
@@ -348,11 +377,8 @@ static bool MainWindowProc(HostWindow&, QEvent& e) {
     }
 }
 
-static const char* const AboutText =
-    "ZOLMAR\n\n"
-    "Time Domain Reflectometer\n\n"
-    "Demo program\n\n"
-    "Version: " ZOLMAR_SOFTWARE_VERSION "\n\n"
+// The maker's block stays as the maker writes it, in every language.
+static const char* const AboutMaker =
     "SOLVANTRICA\n"
     "Telecommunication Test Equipment\n"
     "Harbour Works, 27 Ferrier Street\n"
@@ -363,8 +389,13 @@ static const char* const AboutText =
     "E-mail: sales@solvantrica.example\n"
     "Web: www.solvantrica.example";
 
+static QString AboutText() {
+    return "ZOLMAR\n\n" + Ui::tr("Time Domain Reflectometer") + "\n\n" + Ui::tr("Demo program") + "\n\n" +
+           Ui::tr("Version: %1").arg(ZOLMAR_SOFTWARE_VERSION) + "\n\n" + AboutMaker;
+}
+
 static void ShowAboutBox() {
-    QMessageBox box(QMessageBox::NoIcon, "About", AboutText, QMessageBox::Ok, Desktop.main);
+    QMessageBox box(QMessageBox::NoIcon, Ui::tr("About"), AboutText(), QMessageBox::Ok, Desktop.main);
     box.setTextFormat(Qt::PlainText);
     box.setIconPixmap(QPixmap(":/zolmar/icon_64.png"));
     box.exec();
@@ -392,32 +423,37 @@ bool SaveLcdScreenshot(const QString& path, int scale, std::string* error) {
     return WriteFileAtomically(QFile::encodeName(path).constData(), png.constData(), static_cast<size_t>(png.size()), error);
 }
 
-static const QStringList ScreenshotSizes = {"LCD, 320 x 240 (*.png)", "Demo Display, 640 x 480 (*.png)"};
+static QStringList ScreenshotSizes() {
+    return {Ui::tr("LCD, 320 x 240 (*.png)"), Ui::tr("Demo Display, 640 x 480 (*.png)")};
+}
 
 static void SaveScreenshotCommand() {
     QSettings settings;
     QString folder = settings.value("screenshotFolder", QDir::currentPath()).toString();
     QString name = QDateTime::currentDateTime().toString("'ZOLMAR_'yyyy-MM-dd_HH-mm-ss'.png'");
-    QFileDialog dialog(Desktop.main, "Save Screenshot", QDir(folder).filePath(name));
+    QFileDialog dialog(Desktop.main, Ui::tr("Save Screenshot"), QDir(folder).filePath(name));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);   // the same dialog on every desktop
-    dialog.setNameFilters(ScreenshotSizes);
+    dialog.setNameFilters(ScreenshotSizes());
     dialog.setDefaultSuffix("png");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QString path = dialog.selectedFiles().first();
-    int scale = dialog.selectedNameFilter() == ScreenshotSizes[1] ? 2 : 1;
+    int scale = dialog.selectedNameFilter() == ScreenshotSizes()[1] ? 2 : 1;
     settings.setValue("screenshotFolder", QFileInfo(path).absolutePath());
     std::string error;
     if (!SaveLcdScreenshot(path, scale, &error))
-        PlatformWarn("Warning", QCoreApplication::translate("Screenshot", "The screenshot could not be written: %1.")
-                                    .arg(QString::fromStdString(error))
-                                    .toUtf8()
-                                    .constData());
+    {
+        QMessageBox box(QMessageBox::Critical, Ui::tr("Save Screenshot"),
+                        Ui::tr("The screenshot could not be written: %1.").arg(QString::fromStdString(error)),
+                        QMessageBox::Ok, Desktop.main);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 // The whole zoom at which the main window, frame and menu bar included, fits
 // the screen's free area; 1 when none does.
-static int32_t LargestFittingZoom() {
+int32_t LargestFittingZoom() {
     QScreen* screen = Desktop.main ? Desktop.main->screen() : QGuiApplication::primaryScreen();
     if (!screen || !Desktop.main) return 1;
     QRect free = screen->availableGeometry();
@@ -445,22 +481,24 @@ static void ApplyZoom(int32_t zoom) {
     for (const FrontPanelKey& k : FrontPanelKeyTable)
         Desktop.keys[k.index]->setGeometry(k.x * PanelZoom, k.y * PanelZoom, k.width * PanelZoom, k.height * PanelZoom);
     PlaceLcdWindow();
-    for (size_t i = 0; i < Desktop.zoom.size(); ++i)
-        if (Desktop.zoom[i]) Desktop.zoom[i]->setChecked(static_cast<int32_t>(i) + 1 == PanelZoom);
     Desktop.main->adjustSize();
+    UpdateViewMenu();
 }
 
-static void ZoomCommand(int32_t zoom) {
-    ApplyZoom(zoom);
-    QSettings().setValue("zoom", PanelZoom);
+void SetPanelZoom(int32_t zoom, bool remember) {
+    // Never more than fits (the start-up rule).
+    ApplyZoom(std::min(zoom, LargestFittingZoom()));
+    if (remember) QSettings().setValue("zoom", PanelZoom);
     CentreMainWindow();
 }
 
+static void ZoomCommand(int32_t zoom) { SetPanelZoom(zoom, true); }
+
 QDialog* CreateKeyboardDialog(QWidget* parent) {
     auto* dialog = new QDialog(parent);
-    dialog->setWindowTitle("Keyboard");
+    dialog->setWindowTitle(Ui::tr("Keyboard"));
     auto* table = new QTableWidget(static_cast<int>(FrontPanelKeyTable.size()), 2, dialog);
-    table->setHorizontalHeaderLabels({"Key", "PC keys"});
+    table->setHorizontalHeaderLabels({Ui::tr("Key"), Ui::tr("PC keys")});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -473,7 +511,7 @@ QDialog* CreateKeyboardDialog(QWidget* parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel("Digits work on both keyboards.", dialog));
+    layout->addWidget(new QLabel(Ui::tr("Digits work on both keyboards."), dialog));
     layout->addWidget(table);
     layout->addWidget(buttons);
     int height = table->horizontalHeader()->height() + 4;
@@ -502,9 +540,11 @@ void MainWindowCommand(int32_t id, uint32_t count) {
     case CmdDisplay2:
     case CmdDisplay3:
         SetDemoDisplayScale(id - CmdDisplay2 + 2);
+        QSettings().setValue("display/scale", DemoDisplayScale);
         break;
     case CmdDisplayFull:
         SetDemoDisplayScale(0);
+        QSettings().setValue("display/scale", DemoDisplayScale);
         break;
     case CmdKeyboard:
         ShowKeyboardDialog();
@@ -535,18 +575,26 @@ void MainWindowCommand(int32_t id, uint32_t count) {
     case CmdExit:
         if (Desktop.main) Desktop.main->close();
         break;
+    case CmdMovieOpen:
+    case CmdMovieSaveAs:
+    case CmdAttract:
+    case CmdMemoryDemo:
+    case CmdFullScreen:
+        StandCommand(id);
+        break;
     default:
+        if (id >= CmdScreenFirst) SetDemoDisplayScreen(id - CmdScreenFirst);
         if (id >= CmdKeyFirst && id <= CmdKeyLast && MovieState != MoviePlaying)
             KeyButtonEvent(static_cast<uint32_t>(id - CmdKeyFirst), count);
         break;
     }
     // A checkable menu entry toggles itself when chosen; the marks follow the
     // movie state instead, also when the command was ignored.
-    if (id == CmdMoviePlay || id == CmdMovieRecord) PlatformMovieStateChanged();
+    if (id == CmdMoviePlay || id == CmdMovieRecord || id == CmdAttract) PlatformMovieStateChanged();
 }
 
-static QAction* AddCommand(QMenu* menu, const char* text, int32_t id, bool checkable = false) {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
+static QAction* AddCommand(QMenu* menu, const QString& text, int32_t id, bool checkable = false) {
+    QAction* a = menu->addAction(text);
     a->setCheckable(checkable);
     QObject::connect(a, &QAction::triggered, [id] { MainWindowCommand(id, 1); });
     return a;
@@ -554,40 +602,53 @@ static QAction* AddCommand(QMenu* menu, const char* text, int32_t id, bool check
 
 static void BuildMenuBar(bool debug) {
     QMenuBar* bar = new QMenuBar(Desktop.main);
-    QMenu* file = bar->addMenu("&File");
-    Desktop.displayCommand = AddCommand(file, "&Display", CmdDisplay);
-    QMenu* movie = file->addMenu("&Movie");
-    Desktop.play = AddCommand(movie, "&Play", CmdMoviePlay, true);
-    Desktop.record = AddCommand(movie, "&Record", CmdMovieRecord, true);
-    Desktop.remove = AddCommand(movie, "&Delete", CmdMovieDelete);
+    QMenu* file = bar->addMenu(Ui::tr("&File"));
+    Desktop.displayCommand = AddCommand(file, Ui::tr("&Display"), CmdDisplay);
+    QMenu* movie = file->addMenu(Ui::tr("&Movie"));
+    Desktop.play = AddCommand(movie, Ui::tr("&Play"), CmdMoviePlay, true);
+    Desktop.record = AddCommand(movie, Ui::tr("&Record"), CmdMovieRecord, true);
+    Desktop.remove = AddCommand(movie, Ui::tr("&Delete"), CmdMovieDelete);
+    movie->addSeparator();
+    Desktop.openMovie = AddCommand(movie, Ui::tr("&Open Movie..."), CmdMovieOpen);
+    Desktop.saveRecording = AddCommand(movie, Ui::tr("Save Recording &As..."), CmdMovieSaveAs);
+    Desktop.attract = AddCommand(movie, Ui::tr("A&ttract Mode"), CmdAttract, true);
     AddMemoryMenu(file);
-    Desktop.screenshot = AddCommand(file, "Save &Screenshot...", CmdScreenshot);
+    Desktop.recent = file->addMenu(Ui::tr("Open &Recent"));
+    Desktop.screenshot = AddCommand(file, Ui::tr("Save &Screenshot..."), CmdScreenshot);
     Desktop.screenshot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Desktop.exit = AddCommand(file, "E&xit", CmdExit);
-    QMenu* view = bar->addMenu("&View");
+    Desktop.exit = AddCommand(file, Ui::tr("E&xit"), CmdExit);
+    Desktop.exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu* view = bar->addMenu(Ui::tr("&View"));
     auto* zooms = new QActionGroup(view);
     for (int32_t z = 1; z <= MaxPanelZoom; ++z) {
-        QAction* a = AddCommand(view, QString("Zoom &%1x").arg(z).toUtf8().constData(), CmdZoom1 + z - 1, true);
+        QAction* a = AddCommand(view, Ui::tr("Zoom &%1x").arg(z), CmdZoom1 + z - 1, true);
         zooms->addAction(a);
         Desktop.zoom[static_cast<size_t>(z - 1)] = a;
     }
     view->addSeparator();
-    Desktop.displaySizes[0] = AddCommand(view, "Demo Display 2x", CmdDisplay2);
-    Desktop.displaySizes[1] = AddCommand(view, "Demo Display 3x", CmdDisplay3);
-    Desktop.displaySizes[2] = AddCommand(view, "Demo Display &Full Screen", CmdDisplayFull);
+    auto* sizes = new QActionGroup(view);
+    Desktop.displaySizes[0] = AddCommand(view, Ui::tr("Demo Display 2x"), CmdDisplay2, true);
+    Desktop.displaySizes[1] = AddCommand(view, Ui::tr("Demo Display 3x"), CmdDisplay3, true);
+    Desktop.displaySizes[2] = AddCommand(view, Ui::tr("Demo Display &Full Screen"), CmdDisplayFull, true);
+    for (QAction* a : Desktop.displaySizes) sizes->addAction(a);
+    Desktop.fullScreen = AddCommand(view, Ui::tr("Demo Display Full Screen &On or Off"), CmdFullScreen);
+    Desktop.fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    Desktop.screens = view->addMenu(Ui::tr("Demo Display on &Screen"));
     if (debug) {
-        Desktop.copy = bar->addAction("&Copy");
+        Desktop.copy = bar->addAction(Ui::tr("&Copy"));
         QObject::connect(Desktop.copy, &QAction::triggered, [] { MainWindowCommand(CmdCopy, 1); });
     }
     // "&Help" stands at the right end of the bar, in a bar of its own in the
     // corner, since a Qt menu bar lays all its menus out from the left.
     QMenuBar* right = new QMenuBar(bar);
-    QMenu* help = right->addMenu("&Help");
-    Desktop.keyboard = AddCommand(help, "&Keyboard", CmdKeyboard);
-    Desktop.about = AddCommand(help, "&About", CmdAbout);
+    QMenu* help = right->addMenu(Ui::tr("&Help"));
+    Desktop.keyboard = AddCommand(help, Ui::tr("&Keyboard"), CmdKeyboard);
+    Desktop.about = AddCommand(help, Ui::tr("&About"), CmdAbout);
     bar->setCornerWidget(right, Qt::TopRightCorner);
     Desktop.menuBar = bar;
     Desktop.helpBar = right;
+    RebuildRecentMenu();
+    RebuildScreenMenu();
 }
 
 static QIcon ProgramIcon() {
@@ -628,7 +689,7 @@ static void RegisterPictures() { Q_INIT_RESOURCE(zolmar_demo); }
 bool CreateMainWindow(bool debug) {
     DebugLayout = debug;
     RegisterPictures();
-    QGuiApplication::setDesktopFileName("zolmar-demo");
+    QGuiApplication::setDesktopFileName("example.zolmar.Demo");
     PanelPicture.emplace(LoadPanel());
     LampPicture.emplace(":/zolmar/lamp_on.png");
     LampLit = false;
@@ -639,6 +700,7 @@ bool CreateMainWindow(bool debug) {
                                       Qt::WindowCloseButtonHint);
     ShowMemoryImageInTitle();
     Desktop.main->setFocusPolicy(Qt::StrongFocus);
+    Desktop.main->setAcceptDrops(true);   // movies and memory images
     Desktop.main->setAttribute(Qt::WA_OpaquePaintEvent);
 
     Desktop.panel = new HostWindow(PanelProc, 0, Desktop.main);
@@ -663,7 +725,7 @@ bool CreateMainWindow(bool debug) {
         s.pressedId = k.pressedBitmap;
         HostWindow* b = new HostWindow(KeyButtonProc, CmdKeyFirst + k.index, Desktop.panel);
         b->setGeometry(k.x, k.y, k.width, k.height);
-        b->setToolTip(QString("%1 (PC: %2)").arg(QString::fromLatin1(k.face.data(), static_cast<qsizetype>(k.face.size())),
+        b->setToolTip(Ui::tr("%1 (PC: %2)").arg(QString::fromLatin1(k.face.data(), static_cast<qsizetype>(k.face.size())),
                                                  PcKeysText(k)));
         b->setAttribute(Qt::WA_OpaquePaintEvent);
         b->setFocusPolicy(Qt::NoFocus);

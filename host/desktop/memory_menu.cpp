@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -22,9 +23,14 @@
 namespace {
 
 const char* const Title = "ZOLMAR  Demo";
-const char* const ImageFilter = "Memory images (*.img);;All files (*)";
 
-QString Tr(const char* text) { return QCoreApplication::translate("MemoryImage", text); }
+// Its texts' context for the translations.
+struct MemoryImage {
+    Q_DECLARE_TR_FUNCTIONS(MemoryImage)
+};
+
+QString ImageFilter() { return MemoryImage::tr("Memory images (*.img);;All files (*)"); }
+
 
 void Warn(const QString& title, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(text), QMessageBox::Ok, Desktop.main);
@@ -51,7 +57,7 @@ bool Ask(const QString& title, const QString& text) {
 bool WriteBackOrConfirm(const QString& goingOn) {
     std::string error;
     if (WriteProgramImage(&error)) return true;
-    return Ask("Memory Image", QString::fromStdString(error) + "\n\nThe memory was not saved. " + goingOn);
+    return Ask(MemoryImage::tr("Memory Image"), QString::fromStdString(error) + "\n\n" + MemoryImage::tr("The memory was not saved.") + " " + goingOn);
 }
 
 QString StartFolder() {
@@ -59,8 +65,8 @@ QString StartFolder() {
 }
 
 QString AskForImageFile(bool forSaving) {
-    if (!forSaving) return QFileDialog::getOpenFileName(Desktop.main, "Open Memory Image", StartFolder(), ImageFilter);
-    QFileDialog dialog(Desktop.main, "Save Memory Image As", StartFolder(), ImageFilter);
+    if (!forSaving) return QFileDialog::getOpenFileName(Desktop.main, MemoryImage::tr("Open Memory Image"), StartFolder(), ImageFilter());
+    QFileDialog dialog(Desktop.main, MemoryImage::tr("Save Memory Image As"), StartFolder(), ImageFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("img");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -72,10 +78,10 @@ QString AskForImageFile(bool forSaving) {
 void TellAboutOpening(const ProgramImageOpening& opening, const QString& title) {
     if (opening.readOnly)
         Tell(title, QString::fromStdString(opening.readOnlyWhy) + "\n\n" +
-                        Tr("The image is opened read-only: what changes in the memory is not written to it. "
+                        MemoryImage::tr("The image is opened read-only: what changes in the memory is not written to it. "
                            "File > Memory > Save Image As... keeps it in another file."));
     if (!opening.backupPath.empty())
-        Tell(title, Tr("The memory image '%1' does not hold up: the power-on check repairs its stored results. "
+        Tell(title, MemoryImage::tr("The memory image '%1' does not hold up: the power-on check repairs its stored results. "
                        "The file as it was is kept as '%2'.")
                         .arg(QString::fromStdString(MemoryImagePath), QString::fromStdString(opening.backupPath)));
 }
@@ -88,32 +94,61 @@ void TakeOpening(const std::string& file, ProgramImageOpening& opening) {
     ShowMemoryImageInTitle();
 }
 
-void OpenImage() {
-    QString path = ChooseImageFile(false);
-    if (path.isEmpty()) return;
+void OpenImageFile(const QString& path) {
     std::string file = path.toStdString();
     if (!ProgramImagePath().empty() && SameFile(file, ProgramImagePath())) {
-        Warn("Open Memory Image", Tr("'%1' is the memory image in use already").arg(path).toStdString());
+        Warn(MemoryImage::tr("Open Memory Image"), MemoryImage::tr("'%1' is the memory image in use already").arg(path).toStdString());
         return;
     }
     ProgramImageOpening opening = OpenProgramImage(file, true);
     switch (opening.read) {
     case MemoryImageRead::Missing:
         UnlockFile(opening.lock);
-        Warn("Open Memory Image", "'" + file + "' does not exist");
+        Warn(MemoryImage::tr("Open Memory Image"), MemoryImage::tr("'%1' does not exist").arg(path).toStdString());
         return;
     case MemoryImageRead::Refused:
-        Warn("Open Memory Image", opening.error);   // the memory stays as it is
+        Warn(MemoryImage::tr("Open Memory Image"), opening.error);   // the memory stays as it is
         return;
     case MemoryImageRead::Loaded:
         break;
     }
-    if (!WriteBackOrConfirm("Open the other image anyway?")) {
+    if (!WriteBackOrConfirm(MemoryImage::tr("Open the other image anyway?"))) {
         UnlockFile(opening.lock);
         return;
     }
     TakeOpening(file, opening);
-    TellAboutOpening(opening, "Open Memory Image");
+    AddRecentFile(path);
+    TellAboutOpening(opening, MemoryImage::tr("Open Memory Image"));
+}
+
+void OpenImage() {
+    QString path = ChooseImageFile(false);
+    if (!path.isEmpty()) OpenImageFile(path);
+}
+
+// The installed demonstration's memory, kept in no image: the installed
+// file stays as it is, and Save Image As... keeps the memory elsewhere.
+void OpenDemonstrationImage() {
+    const QString title = MemoryImage::tr("Open Demonstration");
+    const QString path = DemonstrationImagePath();
+    if (path.isEmpty()) {
+        Warn(title, MemoryImage::tr("The demonstration image is not installed (share/zolmar-demo/demo-memory.img beside the program).")
+                        .toStdString());
+        return;
+    }
+    std::vector<uint8_t> body;
+    std::string error;
+    if (ReadMemoryImageFile(path.toStdString(), &body, &error) != MemoryImageRead::Loaded) {
+        Warn(title, error);
+        return;
+    }
+    if (!Ask(title, MemoryImage::tr("The instrument's memory is replaced by the demonstration's: three stored results and three "
+                       "stored setups. It is kept in no image; File > Memory > Save Image As... keeps it.\n\nContinue?")))
+        return;
+    if (!WriteBackOrConfirm(MemoryImage::tr("Open the demonstration anyway?"))) return;
+    ReleaseProgramImage();
+    LoadMemoryWhenOff(std::move(body));
+    ShowMemoryImageInTitle();
 }
 
 void SaveImageAs() {
@@ -125,13 +160,13 @@ void SaveImageAs() {
     if (!same) {
         std::string text;
         if (LockFile(file, opening.lock, text) == LockResult::Held) {
-            Warn("Save Memory Image As", "memory image '" + file + "' is in use by " + text);
+            Warn(MemoryImage::tr("Save Memory Image As"), MemoryImage::tr("memory image '%1' is in use by %2").arg(path, QString::fromStdString(text)).toStdString());
             return;
         }
     }
     if (!WriteMemoryImageFile(file, &error)) {
         UnlockFile(opening.lock);
-        Warn("Save Memory Image As", error);
+        Warn(MemoryImage::tr("Save Memory Image As"), error);
         return;
     }
     if (same && !ProgramImageReadOnly()) {
@@ -139,11 +174,12 @@ void SaveImageAs() {
         return;
     }
     HoldProgramImage(file, opening);
+    AddRecentFile(path);
     ShowMemoryImageInTitle();
 }
 
 void ClearMemory() {
-    if (!Ask("Clear Memory", "All settings, stored setups and stored results will be lost.\n\nContinue?")) return;
+    if (!Ask(MemoryImage::tr("Clear Memory"), MemoryImage::tr("All settings, stored setups and stored results will be lost.\n\nContinue?"))) return;
     ClearMemoryWhenOff();
 }
 
@@ -160,7 +196,7 @@ void KeepImageUpToDate() {
     }
     if (KeepUpFailed) return;
     KeepUpFailed = true;
-    Warn("Memory Image", error + "\n\n" + Tr("The program tries again while it runs and when it ends.").toStdString());
+    Warn(MemoryImage::tr("Memory Image"), error + "\n\n" + MemoryImage::tr("The program tries again while it runs and when it ends.").toStdString());
 }
 
 // A shutdown signal: the image is written, then the program ends by it.
@@ -192,20 +228,27 @@ void ShowMemoryImageInTitle() {
     if (!Desktop.main) return;
     QString title = Title;
     if (!MemoryImagePath.empty()) title += " - " + QFileInfo(QString::fromStdString(MemoryImagePath)).fileName();
-    if (!MemoryImagePath.empty() && ProgramImageReadOnly()) title += " " + Tr("(read-only)");
+    if (!MemoryImagePath.empty() && ProgramImageReadOnly()) title += " " + MemoryImage::tr("(read-only)");
     Desktop.main->setWindowTitle(title);
 }
 
 void AddMemoryMenu(QMenu* file) {
-    QMenu* memory = file->addMenu("M&emory");
-    Desktop.openImage = memory->addAction("&Open Image...");
-    Desktop.saveImage = memory->addAction("Save Image &As...");
-    Desktop.clearMemory = memory->addAction("&Clear");
+    QMenu* memory = file->addMenu(MemoryImage::tr("M&emory"));
+    Desktop.openImage = memory->addAction(MemoryImage::tr("&Open Image..."));
+    Desktop.openImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Desktop.saveImage = memory->addAction(MemoryImage::tr("Save Image &As..."));
+    Desktop.saveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Desktop.openDemo = memory->addAction(MemoryImage::tr("Open &Demonstration"));
+    Desktop.clearMemory = memory->addAction(MemoryImage::tr("&Clear"));
+    QObject::connect(Desktop.openDemo, &QAction::triggered, [] { MainWindowCommand(CmdMemoryDemo, 1); });
     QObject::connect(Desktop.openImage, &QAction::triggered, [] { MainWindowCommand(CmdMemoryOpen, 1); });
     QObject::connect(Desktop.saveImage, &QAction::triggered, [] { MainWindowCommand(CmdMemorySave, 1); });
     QObject::connect(Desktop.clearMemory, &QAction::triggered, [] { MainWindowCommand(CmdMemoryClear, 1); });
     KeepLookingAtImage(KeepImageUpToDate);
 }
+
+void OpenMemoryImageFile(const QString& path) { OpenImageFile(path); }
+void OpenDemonstration() { OpenDemonstrationImage(); }
 
 void MemoryCommand(int32_t id) {
     switch (id) {
@@ -223,17 +266,17 @@ void OpenMemoryImageAtStart(const std::optional<std::string>& path) {
         ProgramImageOpening opening = OpenProgramImage(*path, true);
         if (opening.read == MemoryImageRead::Refused) {
             // An empty memory, and the refused file is never written over.
-            Warn("Memory Image", opening.error + "\n\nThe instrument starts with an empty memory.");
+            Warn(MemoryImage::tr("Memory Image"), opening.error + "\n\n" + MemoryImage::tr("The instrument starts with an empty memory.").toStdString());
         } else {
             TakeOpening(*path, opening);   // a missing image is made by the first write
-            TellAboutOpening(opening, "Memory Image");
+            TellAboutOpening(opening, MemoryImage::tr("Memory Image"));
         }
     }
     ShowMemoryImageInTitle();
 }
 
 bool WriteMemoryBeforeExit() {
-    if (!WriteBackOrConfirm("Exit anyway?")) return false;
+    if (!WriteBackOrConfirm(MemoryImage::tr("Exit anyway?"))) return false;
     ReleaseProgramImage();
     return true;
 }

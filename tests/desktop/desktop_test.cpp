@@ -226,6 +226,7 @@ private Q_SLOTS:
         Boxes.clear();
         BoxAnswer = QMessageBox::Yes;
         ExitCalls = 0;
+        QSettings().setValue("zoom", 1);   // the screen would hold 2x
         Recreate(false);
         UseVirtualTime(true);
     }
@@ -246,12 +247,20 @@ private Q_SLOTS:
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()), (QStringList{"&Help"}));
         QCOMPARE(ActionTexts(Desktop.helpBar->actions()[0]->menu()->actions()), (QStringList{"&Keyboard", "&About"}));
         QMenu* file = Desktop.menuBar->actions()[0]->menu();
-        QCOMPARE(ActionTexts(file->actions()), (QStringList{"&Display", "&Movie", "M&emory", "Save &Screenshot...", "E&xit"}));
+        QCOMPARE(ActionTexts(file->actions()),
+                 (QStringList{"&Display", "&Movie", "M&emory", "Open &Recent", "Save &Screenshot...", "E&xit"}));
         QCOMPARE(Desktop.screenshot->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(Desktop.exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(Desktop.openImage->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(Desktop.saveImage->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QCOMPARE(Desktop.fullScreen->shortcut(), QKeySequence(Qt::Key_F11));
         QCOMPARE(ActionTexts(Desktop.menuBar->actions()[1]->menu()->actions()),
                  (QStringList{"Zoom &1x", "Zoom &2x", "Zoom &3x", "Demo Display 2x", "Demo Display 3x",
-                              "Demo Display &Full Screen"}));
-        QCOMPARE(ActionTexts(file->actions()[1]->menu()->actions()), (QStringList{"&Play", "&Record", "&Delete"}));
+                              "Demo Display &Full Screen", "Demo Display Full Screen &On or Off",
+                              "Demo Display on &Screen"}));
+        QCOMPARE(ActionTexts(file->actions()[1]->menu()->actions()),
+                 (QStringList{"&Play", "&Record", "&Delete", "&Open Movie...", "Save Recording &As...",
+                              "A&ttract Mode (after 60 s)"}));
         QCOMPARE(Desktop.copy, nullptr);
 
         Desktop.about->trigger();
@@ -321,7 +330,10 @@ private Q_SLOTS:
         QTest::newRow("Backspace is F4") << int(Qt::Key_Backspace) << 0 << QString("\b") << 4;
         QTest::newRow("r") << int(Qt::Key_R) << 0 << QString("r") << 5;
         QTest::newRow("shift R") << int(Qt::Key_R) << int(Qt::ShiftModifier) << QString("R") << 5;
-        QTest::newRow("ctrl M") << int(Qt::Key_M) << int(Qt::ControlModifier) << QString("\r") << 7;
+        QTest::newRow("ctrl M is the menus'") << int(Qt::Key_M) << int(Qt::ControlModifier) << QString("\r") << -1;
+        QTest::newRow("ctrl C is no RCL") << int(Qt::Key_C) << int(Qt::ControlModifier) << QString("\x03") << -1;
+        QTest::newRow("ctrl T is no STO") << int(Qt::Key_T) << int(Qt::ControlModifier) << QString("\x14") << -1;
+        QTest::newRow("ctrl 1 is no F1") << int(Qt::Key_1) << int(Qt::ControlModifier) << QString("1") << -1;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QString("\x1b") << 8;
         QTest::newRow("Left") << int(Qt::Key_Left) << 0 << QString() << 9;
         QTest::newRow("? is HELP") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << QString("?") << 10;
@@ -605,8 +617,8 @@ private Q_SLOTS:
     void movieCommandsAskAndWarn() {
         Desktop.play->trigger();   // no movie
         QCOMPARE(Boxes.size(), size_t{1});
-        QCOMPARE(Boxes[0].title, QString("Warning"));
-        QCOMPARE(Boxes[0].text, QString("Movie not found."));
+        QCOMPARE(Boxes[0].title, QString("Play Movie"));
+        QCOMPARE(Boxes[0].text, QString("Movie not found: ZOLMARmv.dat."));
         QCOMPARE(MovieState, int32_t{MovieIdle});
         QVERIFY(!Desktop.play->isChecked());
 
@@ -794,11 +806,13 @@ private Q_SLOTS:
         QCOMPARE(Rgb32(Desktop.keys[16]->grab()), key.scaled(72, 72, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         QCOMPARE(QSettings().value("zoom").toInt(), 2);
 
-        // The remembered zoom, unless the window would not fit: the test
-        // screen is 800 x 600.
+        // The remembered zoom where it fits; Zoom 3x does not fit the test
+        // screen (1920 x 1200) and is offered disabled.
         Recreate(false);
-        QCOMPARE(PanelZoom, 1);
-        QCOMPARE(Desktop.panel->size(), QSize(340, 500));
+        QCOMPARE(PanelZoom, 2);
+        QVERIFY(!Desktop.zoom[2]->isEnabled());
+        Desktop.zoom[2]->trigger();
+        QCOMPARE(PanelZoom, 2);
         QSettings().remove("zoom");
     }
 
@@ -959,7 +973,7 @@ private Q_SLOTS:
         Desktop.record->trigger();
         QCOMPARE(Boxes.size(), size_t{2});
         QCOMPARE(Boxes[0].text, QString("Delete existing movie?"));
-        QCOMPARE(Boxes[1].title, QString("Warning"));
+        QCOMPARE(Boxes[1].title, QString("Record Movie"));
         QVERIFY2(Boxes[1].text.startsWith("Cannot delete the movie file: "), qPrintable(Boxes[1].text));
         QCOMPARE(MovieState, int32_t{MovieIdle});
         QVERIFY(!Desktop.record->isChecked());

@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "host.h"
 #include "memory_image.h"
+#include "memory_image_format.h"
 #include "file_lock.h"
 #include "program_image.h"
 #include "../../firmware/memory/memory.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
         CableAtPowerOn.clear();
     }
 
-    void theMenuHoldsTheThreeCommands() {
+    void theMenuHoldsItsCommands() {
         Start("");
         QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo"));
         QMenu* memory = qobject_cast<QMenu*>(Desktop.openImage->associatedObjects().value(0));
@@ -209,7 +210,31 @@ private Q_SLOTS:
         QCOMPARE(memory->title(), QString("M&emory"));
         QStringList texts;
         for (QAction* a : memory->actions()) texts << a->text();
-        QCOMPARE(texts, (QStringList{"&Open Image...", "Save Image &As...", "&Clear"}));
+        QCOMPARE(texts, (QStringList{"&Open Image...", "Save Image &As...", "Open &Demonstration", "&Clear"}));
+    }
+
+    // The installed (here: the source's) demonstration becomes the memory,
+    // kept in no image, after a question; the image in use is left first.
+    void openDemonstrationTakesItsMemoryAndKeepsNoImage() {
+        const QString course = Path("demo-course.img");
+        Spit(course, ImageWithCable(Loaded));
+        Start(course);
+        const QString demo = DemonstrationImagePath();
+        QVERIFY(!demo.isEmpty());
+        std::vector<uint8_t> body;
+        std::string error;
+        QCOMPARE(ReadMemoryImageFile(demo.toStdString(), &body, &error), MemoryImageRead::Loaded);
+        BoxTexts.clear();
+        BoxAnswer = QMessageBox::Yes;
+        Desktop.openDemo->trigger();
+        QCOMPARE(BoxTexts.size(), qsizetype{1});
+        QVERIFY(MemoryImagePath.empty());
+        QCOMPARE(Desktop.main->windowTitle(), QString("ZOLMAR  Demo"));
+        const Bytes taken = EncodeMemoryImageBody();
+        QVERIFY(ImageHasCable(Slurp(course), Loaded));   // written back before it was left
+        FirmwareResetForNewRun();
+        ApplyMemoryImageBody(body);
+        QVERIFY(EncodeMemoryImageBody() == taken);
     }
 
     void aMissingImageIsNamedInTheTitleAndMadeAtExit() {

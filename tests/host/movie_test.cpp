@@ -155,7 +155,7 @@ TEST(MovieCommands, PathsThatAreNoMovieAreReportedAndNeverHang) {
         {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, true, "", "not a regular file"},
         {"dangling link", [](const std::string& p) { symlink("no/such/folder/movie.dat", p.c_str()); }, true, "",
          "No such file"},
-        {"missing folder", [](const std::string&) {}, false, "Cannot record", "Movie not found."},
+        {"missing folder", [](const std::string&) {}, false, "Cannot record", "Movie not found: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
