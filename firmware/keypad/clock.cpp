@@ -5,8 +5,10 @@
 #include "../firmware.h"
 #include "../host_ops.h"
 #include "../display/draw.h"
+#include "../display/screen_text.h"
 #include "../display/text.h"
 #include "../display/text_table.h"
+#include <algorithm>
 
 ClockFieldSet ClockFields{};
 uint32_t ClockSeconds = 0;
@@ -207,11 +209,51 @@ void SetStatusLineMode(uint32_t mode) {
 }
 
 StatusLineFigures StatusFigures;
-
 static ModuleState<ClockFields, ClockSeconds, StatusLineMode, StatusFigures> ClockState;
 
 void ClockResetForNewRun() { ClockState.Reset(); }
 void ClockCopyState(StateCopyOp op) { ClockState.Copy(op); }
+
+// The status line's pieces are text, and text paints the whole cells of its
+// characters, as high as the line: drawn over what was there, with the
+// columns between them cleared, they leave the rows as clearing them first
+// would, and an unchanged glyph changes no cell. Only a piece that ran into
+// the right edge (where how far it painted is not known) needs the clear.
+namespace {
+struct StatusPieces {
+    uint32_t start[3], end[3];
+    int count = 0;
+};
+}  // namespace
+
+static StatusPieces DrawStatusPieces() {
+    StatusPieces p;
+    auto piece = [&](uint32_t x, auto draw) {
+        GotoXY(x, 0);
+        p.start[p.count] = x;
+        draw();
+        p.end[p.count++] = TextCursorX;
+    };
+    ReadClock();
+    piece(1, [] { PrintDateTime(ClockSeconds); });
+    piece(StatusBatteryX, [] {
+        PrintText(Text::BatteryLabel);
+        if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
+    });
+    if (StatusFigures.freeMemoryPercent != nullptr)
+        piece(StatusMemoryX, [] {
+            char format[16];
+            GetText(format, sizeof format, Text::MemoryUsage);
+            PrintF(format, static_cast<long>(StatusFigures.freeMemoryPercent()));
+        });
+    return p;
+}
+
+static bool ReachedEdge(const StatusPieces& p) {
+    for (int i = 0; i < p.count; ++i)
+        if (p.end[i] >= LcdWidth) return true;
+    return false;
+}
 
 void DrawStatusLine() {
     if (StatusLineMode == 0) return;
@@ -219,19 +261,24 @@ void DrawStatusLine() {
     const uint32_t savedFg = ForegroundColour, savedBg = BackgroundColour;
     SelectFont(Font6x9);
     SetNormalColours();
-    FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
+    bool cleared = StatusLineMode != 1 || FontHeight < StatusLineHeight;
+    if (cleared) FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
+    else ScreenTextNoteFill(0, 0, LcdWidth, StatusLineHeight);   // what the log holds of the rows is redrawn too
     if (StatusLineMode == 1) {
-        ReadClock();
-        GotoXY(1, 0);
-        PrintDateTime(ClockSeconds);
-        GotoXY(StatusBatteryX, 0);
-        PrintText(Text::BatteryLabel);
-        if (StatusFigures.batteryLevel != nullptr) StatusFigures.batteryLevel();
-        if (StatusFigures.freeMemoryPercent != nullptr) {
-            GotoXY(StatusMemoryX, 0);
-            char format[16];
-            GetText(format, sizeof format, Text::MemoryUsage);
-            PrintF(format, static_cast<long>(StatusFigures.freeMemoryPercent()));
+        StatusPieces p = DrawStatusPieces();
+        if (!cleared && ReachedEdge(p)) {
+            FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
+            p = DrawStatusPieces();
+            cleared = true;
+        }
+        if (!cleared) {
+            // The columns no piece painted, left to right (pieces may overlap).
+            uint32_t covered = 0;
+            for (int i = 0; i < p.count; ++i) {
+                if (p.start[i] > covered) FillRect(int32_t(covered), 0, int32_t(p.start[i] - covered), StatusLineHeight, 0);
+                covered = std::max(covered, p.end[i]);
+            }
+            if (covered < LcdWidth) FillRect(int32_t(covered), 0, int32_t(LcdWidth - covered), StatusLineHeight, 0);
         }
     }
     SelectFont(savedFont);

@@ -267,3 +267,59 @@ TEST_F(Clock, StatusLineShowsTheClockOnceASecondAndKeepsTheTextState) {
 }
 
 }  // namespace
+
+// The status line redrawn in place over what it left must show what clearing
+// its rows and drawing it whole shows: over seconds and a jump of the clock,
+// figures growing and shrinking, a figure gone, and other drawing on its rows.
+const char* BatteryShown = ">95%";
+int32_t MemoryShown = 100;
+bool MemoryFigure = true;
+
+TEST_F(Clock, StatusLineRedrawnInPlaceShowsWhatAWholeRedrawShows) {
+    config.clock = {2026, 12, 18, 9, 59, 57};
+    Reset();
+    SetClockFromPc();
+    BatteryShown = ">95%";
+    MemoryShown = 100;
+    StatusFigures = {[] { PutString(BatteryShown); }, [] { return MemoryShown; }};
+    SetStatusLineMode(1);
+
+    struct Step {
+        const char* what;
+        void (*change)();
+        bool check;   // compare with a whole redraw after this step
+    };
+    const Step steps[] = {
+        {"a second", [] { SetRtcSeconds(GetRtcSeconds() + 1); }, false},
+        {"two seconds in place", [] { SetRtcSeconds(GetRtcSeconds() + 1); }, true},
+        {"the hour turns", [] { SetRtcSeconds(GetRtcSeconds() + 1); }, true},
+        {"a jump of days", [] { SetRtcSeconds(GetRtcSeconds() + 40 * 86400 + 3333); }, true},
+        {"the battery figure shorter", [] { BatteryShown = "7%"; }, true},
+        {"and longer", [] { BatteryShown = "???"; }, true},
+        {"the memory figure shorter", [] { MemoryShown = 5; }, true},
+        {"the memory figure gone", [] { StatusFigures.freeMemoryPercent = nullptr; }, true},
+        {"and back", [] { StatusFigures.freeMemoryPercent = [] { return MemoryShown; }; }, true},
+        {"a fill on its rows", [] { FillRect(40, 2, 200, 5, 1); }, true},
+        {"text on its rows", [] {
+             SelectFont(Font14x16);
+             GotoXY(150, 0);
+             PutString("XX");
+             SelectFont(Font6x9);
+         }, true},
+    };
+    auto rows = [] {
+        std::vector<uint32_t> cells;
+        for (int32_t y = 0; y < StatusLineHeight; ++y)
+            for (int32_t x = 0; x < LcdWidth; ++x) cells.push_back(GetPixel(x, y));
+        return cells;
+    };
+    for (const Step& step : steps) {
+        step.change();
+        DrawStatusLine();
+        if (!step.check) continue;
+        const std::vector<uint32_t> inPlace = rows();
+        FillRect(0, 0, LcdWidth, StatusLineHeight, 0);   // a whole redraw of the same figures
+        DrawStatusLine();
+        EXPECT_EQ(inPlace, rows()) << step.what;
+    }
+}
