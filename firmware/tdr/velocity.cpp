@@ -44,9 +44,11 @@ struct FormulaLayout {
     int32_t barX, barLength;     // the fraction bar is row 65
 };
 constexpr std::array<FormulaLayout, 2> FormulaLayouts = {{
-    // "HALF PROPAGATION VELOCITY  V/2": V/2 = (WAVE VELOCITY IN CABLE / 2) m/us
-    {OptPvUnitVHalf, Text::HalfPropagationVelocity, Text::VHalfEquals, 38, 163, Text::FormulaTwo, Text::FormulaMPerUs,
-     289, 58, 8, 310, 40, 246},
+    // "HALF PROPAGATION VELOCITY  V/2": V/2 = (WAVE VELOCITY IN CABLE / 2) m/us.
+    // The unit may be 32 pixels wide (Russian "м/мкс"): from x 284 it ends
+    // where "m/us" does; the bar stops three columns short of it.
+    {OptPvUnitVHalf, Text::HalfPropagationVelocity, Text::VHalfEquals, 38, 160, Text::FormulaTwo, Text::FormulaMPerUs,
+     284, 58, 8, 310, 40, 241},
     // "VELOCITY OF PROPAGATION (VOP)": VOP = (WAVE VELOCITY / LIGHT VELOCITY) x100%.
     // "x100%" is 35 pixels wide: from x 280 it ends a blank column before the
     // frame line at 317; the bar stops short of it.

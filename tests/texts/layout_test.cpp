@@ -116,15 +116,15 @@ const Place Places[] = {
     {"battery screen label at x 100 before the level", 2, 180, {Text::BatteryLevel, Text::ChargingMode,
         Text::FastCharging, Text::Regenerating}},
     // The velocity formulas: labels end at x 38 (V/2) and 32 (VOP) inside
-    // the frames starting at x 8 and 2; the V/2 bar is x 40..285 under text
-    // centred at 163, the VOP bar x 35..277 under text centred at 160; the
-    // units start at 289 and 282 and stop before the frame's edge at 317.
+    // the frames starting at x 8 and 2; the V/2 bar is x 40..280 under text
+    // centred at 160, the VOP bar x 35..277 under text centred at 160; the
+    // units start at 284 and 280 and stop before the frame's edge at 317.
     {"V/2 label inside the formula frame", 2, 29, {Text::VHalfEquals}},
     {"VOP label inside the formula frame", 2, 29, {Text::VopEquals}},
-    {"numerator over the V/2 fraction bar", 2, 246, {Text::WaveVelocityInCable}},
+    {"numerator over the V/2 fraction bar", 2, 241, {Text::WaveVelocityInCable}},
     {"numerator and denominator at the VOP fraction bar", 2, 236, {Text::WaveVelocityInCable,
         Text::LightVelocityInSpace}},
-    {"unit right of the V/2 fraction", 2, 28, {Text::FormulaMPerUs}},
+    {"unit right of the V/2 fraction", 2, 32, {Text::FormulaMPerUs}},
     {"factor right of the VOP fraction", 2, 35, {Text::Times100Percent}},
     {"line centred between the distance-scale values", 2, 214, {Text::EnterKnownDistance}},
     // The TDR fields edited in place: every option inside its highlight.
