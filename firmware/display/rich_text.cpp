@@ -5,6 +5,7 @@
 #include "draw.h"
 #include "pictures.h"
 #include "text.h"
+#include "text_table.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -94,6 +95,22 @@ void ReadField(Reader& r, char terminator, char (&field)[FieldCapacity]) {
     field[n] = 0;
 }
 
+// The labels of a picture drawn at (x, y), in the page's language; the text
+// after the picture goes on where it would have.
+void DrawPictureLabels(uint32_t picture, int32_t x, int32_t y) {
+    const uint32_t font = CurrentFont, cursorX = TextCursorX, cursorY = TextCursorY;
+    SelectFont(Font6x9);
+    for (const PictureLabel* l = PictureLabels; l->picture != 0; ++l) {
+        if (l->picture != picture) continue;
+        GotoXY(NonNegative(x + l->x), NonNegative(y + l->y));
+        if (l->align == PictureLabelCentred) PrintTextCentred(l->text);
+        else if (l->align == PictureLabelRight) PrintTextRight(l->text);
+        else PrintText(l->text);
+    }
+    SelectFont(font);
+    GotoXY(cursorX, cursorY);
+}
+
 void PictureOrLine(Reader& r) {
     char name[FieldCapacity], a[FieldCapacity], b[FieldCapacity], c[FieldCapacity];
     ReadField(r, ',', name);
@@ -108,8 +125,11 @@ void PictureOrLine(Reader& r) {
         return;
     }
     ReadField(r, ';', b);
-    const uint8_t* image = FindImage(static_cast<uint32_t>(std::atoi(name)));
-    if (image) DrawImage(image, std::atoi(a) * 8, std::atoi(b));
+    const uint32_t id = static_cast<uint32_t>(std::atoi(name));
+    const uint8_t* image = FindImage(id);
+    if (!image) return;
+    DrawImage(image, std::atoi(a) * 8, std::atoi(b));
+    DrawPictureLabels(id, std::atoi(a) * 8, std::atoi(b));
 }
 
 // A tab followed by an alignment letter prints the rest of the line as one

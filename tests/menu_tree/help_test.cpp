@@ -113,18 +113,32 @@ TEST(HelpPages, EveryPageRendersInEveryLanguageWithItsPictureInPlace) {
             }
             if (!topic.picture) continue;
 
-            // The picture is whole and nothing is written over it.
+            // The picture is whole, and what is written over it are its
+            // labels in the page's language, in their places.
             const uint8_t* image = FindImage(topic.picture);
             ASSERT_NE(image, nullptr);
             const RleHeader h = ReadRleHeader(image);
             const Picture& p = pictures[0];
             const int32_t w = static_cast<int32_t>(h.width), ht = static_cast<int32_t>(h.height);
-            for (const ShownText& t : shown.texts) EXPECT_FALSE(Overlap(t, p.x, p.y, w, ht)) << t.text;
+            std::vector<std::string> labels, over;
+            for (const PictureLabel* l = PictureLabels; l->picture != 0; ++l)
+                if (l->picture == topic.picture) labels.push_back(TextIn(language, l->text));
+            std::vector<const ShownText*> labelTexts;
+            for (const ShownText& t : shown.texts)
+                if (Overlap(t, p.x, p.y, w, ht)) {
+                    over.push_back(t.text);
+                    labelTexts.push_back(&t);
+                }
+            EXPECT_EQ(over, labels);
             FillRect(p.x, p.y, w, ht, 0);
             DrawImage(image, p.x, p.y);
             int32_t differing = 0;
             for (int32_t y = p.y; y < p.y + ht && y < LcdHeight; ++y)
-                for (int32_t x = p.x; x < p.x + w && x < LcdWidth; ++x) differing += GetPixel(x, y) != shown.Pixel(x, y);
+                for (int32_t x = p.x; x < p.x + w && x < LcdWidth; ++x) {
+                    bool inLabel = false;
+                    for (const ShownText* t : labelTexts) inLabel |= Overlap(*t, x, y, 1, 1);
+                    if (!inLabel) differing += GetPixel(x, y) != shown.Pixel(x, y);
+                }
             EXPECT_EQ(differing, 0);
         }
     }

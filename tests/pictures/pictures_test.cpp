@@ -94,8 +94,8 @@ TEST(Pictures, HeadersCarryTheListedSizes) {
     struct Size { uint32_t id, width, height; };
     constexpr Size helpSizes[] = {
         {101, 270, 81}, {102, 282, 96}, {103, 261, 87}, {104, 260, 72}, {105, 320, 123},
-        {106, 260, 66}, {107, 300, 100}, {108, 260, 81}, {109, 320, 76}, {110, 247, 32},
-        {111, 247, 32}, {112, 247, 32}, {113, 300, 32}, {114, 320, 109}, {115, 320, 90},
+        {106, 260, 66}, {107, 300, 100}, {108, 260, 81}, {109, 320, 76}, {110, 260, 32},
+        {111, 260, 32}, {112, 247, 32}, {113, 304, 32}, {114, 320, 109}, {115, 320, 90},
     };
     auto expectHeader = [](const uint8_t* image, uint32_t width, uint32_t height, const std::string& what) {
         ASSERT_NE(image, nullptr) << what;

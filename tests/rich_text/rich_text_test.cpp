@@ -58,6 +58,21 @@ struct RichText : ::testing::Test {
         return digits;
     }
 
+    // Whether (x, y) lies in a text of the 6x9 font: the pictures' labels.
+    static bool InLabel(int32_t x, int32_t y) {
+        for (size_t i = 0; i < ScreenTextCount(); ++i) {
+            const ScreenTextEntry& e = ScreenTextAt(i);
+            if (e.font == Font6x9 && x >= e.x && x < e.x + e.w && y >= e.y && y < e.y + e.h) return true;
+        }
+        return false;
+    }
+    static int LabelInk() {
+        int n = 0;
+        for (int32_t y = 0; y < LcdHeight; ++y)
+            for (int32_t x = 0; x < LcdWidth; ++x) n += InLabel(x, y) && GetPixel(x, y) != 0;
+        return n;
+    }
+
     static int InkCount(int32_t x0, int32_t y0, int32_t w, int32_t h) {
         int n = 0;
         for (int32_t y = y0; y < y0 + h; ++y)
@@ -211,9 +226,13 @@ TEST_F(RichText, PicturesAndLines) {
     // The last field runs into the newlines: it stops after 7 bytes ("95" and
     // five newlines) and the text goes on after them.
     Render("\b115,0,95\n\n\n\n\nAFTER");
+    // The picture's labels stand where it has no ink: the rest is the picture.
+    const int32_t labelInk = LabelInk();
+    EXPECT_GT(labelInk, 0);
     std::vector<uint32_t> rendered;
     for (uint32_t y = 0; y < header.height; ++y)
-        for (uint32_t x = 0; x < header.width; ++x) rendered.push_back(GetPixel(x, 95 + y));
+        for (uint32_t x = 0; x < header.width; ++x)
+            rendered.push_back(InLabel(int32_t(x), int32_t(95 + y)) ? 0 : GetPixel(x, 95 + y));
     const std::optional<Placed> after = Find(Words(), "AFTER");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->x, RichTextStartX);
@@ -232,8 +251,9 @@ TEST_F(RichText, PicturesAndLines) {
     ASSERT_NE(small, nullptr);
     const RleHeader smallHeader = ReadRleHeader(small);
     FillRect(0, 0, LcdWidth, LcdHeight, 0);
+    ScreenTextClear();
     Render("\b110,2,60;\b222,0,150;\b248,0,150;");
-    const int32_t total = InkCount(0, 0, LcdWidth, LcdHeight);
+    const int32_t total = InkCount(0, 0, LcdWidth, LcdHeight) - LabelInk();
     FillRect(0, 0, LcdWidth, LcdHeight, 0);
     DrawImage(small, 16, 60);
     EXPECT_EQ(InkCount(16, 60, static_cast<int32_t>(smallHeader.width), static_cast<int32_t>(smallHeader.height)), total);

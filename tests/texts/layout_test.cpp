@@ -296,17 +296,67 @@ TEST_F(Layout, RichTextsStayOnTheScreen) {
             RenderRichText(id);
             const std::string name = "text " + std::to_string(id) + " in " + std::to_string(lang);
             const std::vector<Rect> pictures = Pictures(TextPointer(id));
-            size_t printed = 0;
+            size_t printed = 0, labels = 0;
             for (size_t i = 0; i < ScreenTextCount(); ++i) {
                 const ScreenTextEntry& e = ScreenTextAt(i);
-                for (char b : e.bytes) printed += b != ' ';
+                size_t bytes = 0;
+                for (char b : e.bytes) bytes += b != ' ';
                 if (e.bytes.find_first_not_of(' ') == std::string::npos) continue;
                 const std::string word = CodePageToUtf8(e.bytes, LanguageSlot());
                 EXPECT_LE(e.y + e.h, SoftKeyTop) << name << ": \"" << word << "\" runs into the soft keys";
+                // A picture's own labels stand on it (PictureLabelsFitTheirRoom).
+                const bool label = e.font == Font6x9 && std::any_of(pictures.begin(), pictures.end(),
+                                                                    [&](const Rect& r) { return Overlap(r, e); });
+                (label ? labels : printed) += bytes;
+                if (label) continue;
                 for (const Rect& r : pictures)
                     EXPECT_FALSE(Overlap(r, e)) << name << ": \"" << word << "\" lies on the picture";
             }
             EXPECT_EQ(printed, PrintedBytes(TextPointer(id))) << name << ": characters dropped or covered";
+            EXPECT_EQ(labels > 0, !pictures.empty()) << name << ": its picture without labels";
+        }
+    }
+}
+
+// Every help picture leaves room for its labels: in every language each
+// label lies inside its picture, in cells where the picture has no ink, and
+// apart from the picture's other labels.
+TEST_F(Layout, PictureLabelsFitTheirRoom) {
+    for (const ImageTableEntry* picture = ImageTable; picture->id != 0; ++picture) {
+        const Rect frame{0, 0, picture->image[0] | picture->image[1] << 8, picture->image[2] | picture->image[3] << 8};
+        ClearScreen();
+        DrawImage(picture->image, 0, 0);
+        std::vector<bool> ink(size_t(frame.w * frame.h));
+        for (int32_t y = 0; y < frame.h; ++y)
+            for (int32_t x = 0; x < frame.w; ++x) ink[size_t(y * frame.w + x)] = GetPixel(x, y) != 0;
+        size_t expected = 0;
+        for (const PictureLabel* l = PictureLabels; l->picture != 0; ++l) expected += l->picture == picture->id;
+        for (int32_t lang : Selectable) {
+            language = lang;
+            ClearScreen();
+            ScreenTextClear();
+            const std::string command = "\b" + std::to_string(picture->id) + ",0,0;";
+            RenderRichTextBytes(command.c_str());
+            const std::string name = "picture " + std::to_string(picture->id) + " in " + std::to_string(lang);
+            std::vector<ScreenTextEntry> labels;
+            for (size_t i = 0; i < ScreenTextCount(); ++i)
+                if (!ScreenTextAt(i).bytes.empty()) labels.push_back(ScreenTextAt(i));
+            EXPECT_EQ(labels.size(), expected) << name;
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const ScreenTextEntry& e = labels[i];
+                const std::string word = name + ": \"" + CodePageToUtf8(e.bytes, LanguageSlot()) + "\"";
+                EXPECT_TRUE(e.x >= 0 && e.y >= 0 && e.x + e.w <= frame.w && e.y + e.h <= frame.h) << word << " leaves its picture";
+                int32_t covered = 0;
+                for (int32_t y = std::max(e.y, 0); y < std::min(e.y + e.h, frame.h); ++y)
+                    for (int32_t x = std::max(e.x, 0); x < std::min(e.x + e.w, frame.w); ++x)
+                        covered += ink[size_t(y * frame.w + x)];
+                EXPECT_EQ(covered, 0) << word << " covers the drawing";
+                for (size_t j = i + 1; j < labels.size(); ++j) {
+                    const ScreenTextEntry& o = labels[j];
+                    EXPECT_FALSE(e.x < o.x + o.w && o.x < e.x + e.w && e.y < o.y + o.h && o.y < e.y + e.h)
+                        << word << " meets \"" << CodePageToUtf8(o.bytes, LanguageSlot()) << "\"";
+                }
+            }
         }
     }
 }

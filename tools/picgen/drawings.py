@@ -11,7 +11,7 @@
 import math
 
 import font5x7
-from raster import Raster, stroke_text, stroke_text_width
+from raster import LABEL_RISE, Raster, stroke_text, stroke_text_width
 
 
 def pulse(x, centre, rise, fall=None):
@@ -54,6 +54,11 @@ class Plot:
         y0 = self.top + 2 if y0 is None else y0
         y1 = self.bottom - 3 if y1 is None else y1
         self.r.vdots(x, y0, y1 - y0 + 1)
+
+
+def place(r, x, y, text, align="left"):
+    """The place of a label whose capitals would stand from row y."""
+    r.room(x, y - LABEL_RISE, text, align)
 
 
 # --- the cable diagrams --------------------------------------------------------
@@ -146,30 +151,29 @@ def spread_ends(r, x, rows):
 
 def setup_single_pair():
     """110: the instrument on one pair, the far end open."""
-    r = Raster(247, 32)
+    r = Raster(260, 32)
     instrument(r, 0, 3, sockets=(10, 18))
     start, end = twisted_pair(r, 60, 212, 14, 3, 24)
     leads(r, 32, (10, 18), 60, start)
     spread_ends(r, 212, end)
-    r.text(36, 23, "L1")
-    r.ctext(136, 24, "PAIR")
-    r.text(222, 4, "FAR")
-    r.text(222, 21, "END")
+    place(r, 36, 23, "LabelL1")
+    place(r, 136, 24, "LabelPair", "centre")
+    place(r, 222, 9, "LabelOpen")
     return r
 
 
 def setup_velocity():
     """111: a pair of known length, open at the far end, for calibrating
     the propagation velocity."""
-    r = Raster(247, 32)
+    r = Raster(260, 32)
     instrument(r, 0, 1, sockets=(8, 16))
     start, end = twisted_pair(r, 60, 212, 12, 3, 24)
     leads(r, 32, (8, 16), 60, start)
     spread_ends(r, 212, end)
     r.vline(60, 19, 11)
     r.vline(212, 19, 11)
-    r.hdimension(62, 210, 26, "KNOWN LENGTH")
-    r.text(222, 9, "OPEN")
+    r.hdimension(62, 210, 26, "LabelKnownLength", 96)
+    place(r, 222, 9, "LabelOpen")
     return r
 
 
@@ -185,20 +189,20 @@ def setup_two_pairs():
     leads(r, 32, sockets[2:], 62, s2)
     spread_ends(r, 212, e1)
     spread_ends(r, 212, e2)
-    r.text(222, 4, "L1")
-    r.text(222, 21, "L2")
-    r.ctext(137, 12, "TWO PAIRS")
+    place(r, 222, 4, "LabelL1")
+    place(r, 222, 21, "L2")
+    place(r, 137, 12, "LabelTwoPairs", "centre")
     return r
 
 
 def setup_xtalk():
     """113: cross talk location: L1 sends into one pair, L2 listens on the
     other; between split and resplit the wires of the two pairs are mixed."""
-    r = Raster(300, 32)
+    r = Raster(304, 32)
     sockets = (5, 10, 21, 26)
     instrument(r, 0, 0, height=32, sockets=sockets)
     x0, x1 = 64, 280
-    split, resplit = 130, 220
+    split, resplit = 110, 190
     rows = (5, 10, 21, 26)
     wires(r, x0, x1, (rows[0], rows[3]))
     # The second and third wires change places between split and resplit.
@@ -210,10 +214,10 @@ def setup_xtalk():
     leads(r, 32, sockets, x0, rows)
     for pair_rows in (rows[:2], rows[2:]):
         spread_ends(r, x1, pair_rows)
-    r.text(split + 9, 12, "split")
-    r.text(resplit + 9, 12, "resplit")
-    r.text(289, 4, "L1")
-    r.text(289, 21, "L2")
+    place(r, split + 9, 12, "LabelSplit")
+    place(r, resplit + 9, 12, "LabelResplit")
+    place(r, 289, 4, "LabelL1")
+    place(r, 289, 21, "L2")
     return r
 
 
@@ -235,7 +239,7 @@ def open_circuit():
     plot = Plot(r, 13, 54)
     plot.trace(lambda x: 40 * launch(x) + 30 * pulse(x, fault + 4, 3.5, 8) - 4 * pulse(x, fault + 20, 5, 10))
     plot.cursor(fault, 12, 50)
-    r.label(fault + 14, 20, "OPEN")
+    place(r, fault + 14, 20, "LabelOpen")
     return r
 
 
@@ -249,7 +253,7 @@ def short_circuit():
     plot = Plot(r, 13, 36)
     plot.trace(lambda x: 26 * launch(x) - 36 * pulse(x, fault + 4, 3.5, 8) + 4 * pulse(x, fault + 20, 5, 12))
     plot.cursor(fault, 12, 70)
-    r.label(fault + 14, 64, "SHORT")
+    place(r, fault - 8, 64, "LabelShort", "right")
     return r
 
 
@@ -264,7 +268,7 @@ def capacitance_network():
     plot.trace(lambda x: 32 * launch(x) - 24 * pulse(x, fault + 3, 3, 5) + 10 * pulse(x, fault + 14, 5, 10)
                + 16 * pulse(x, end + 4, 3.5, 8))
     plot.cursor(fault, 17, 72)
-    r.label(fault + 12, 66, "CAPACITANCE")
+    place(r, fault + 12, 66, "LabelCapacitance")
     return r
 
 
@@ -279,7 +283,7 @@ def load_coil():
     plot = Plot(r, 14, 64)
     plot.trace(lambda x: 46 * launch(x) + 36 * pulse(x, fault + 8, 6, 16) - 7 * pulse(x, fault + 44, 10, 24))
     plot.cursor(fault, 12, 60)
-    r.label(fault + 26, 22, "LOAD COIL")
+    place(r, fault + 26, 22, "LabelLoadCoil")
     return r
 
 
@@ -302,7 +306,7 @@ def loose_contact():
     r.vline(fault + 20, 24, 25)
     r.arrow(fault + 20, 23, "up", 2)
     r.arrow(fault + 20, 49, "down", 2)
-    r.label(fault + 26, 33, "CHANGES")
+    place(r, fault + 26, 33, "LabelChanges")
     return r
 
 
@@ -328,8 +332,8 @@ def tapping():
                + 14 * pulse(x, end + 4, 3.5, 8))
     plot.cursor(tap, 19, 68)
     plot.cursor(tap_end, 19, 68)
-    r.label(tap + 10, 66, "TAP")
-    r.label(tap_end + 14, 30, "END OF TAP")
+    place(r, tap + 16, 64, "LabelTap")
+    place(r, tap_end + 14, 30, "LabelEndOfTap")
     return r
 
 
@@ -345,8 +349,8 @@ def joints():
     plot.trace(lambda x: 44 * launch(x) + sum(7 * pulse(x, p + 3, 3, 5) - 5 * pulse(x, p + 12, 4, 8) for p in places)
                + 24 * pulse(x, end + 4, 3.5, 8))
     for x in places:
-        plot.cursor(x, 17, 84)
-        r.ctext(x, 86, "JOINT")
+        plot.cursor(x, 17, 81)   # two rows clear of the label's cell
+        place(r, x, 85, "LabelJoint", "centre")
     return r
 
 
@@ -361,15 +365,15 @@ def mismatch():
     r.vline(change, 3, 3)
     r.vline(change, 11, 3)
     open_ends(r, end - 1, (3, 13))
-    r.ctext(72, 16, "CABLE 1")
-    r.ctext((change + end) // 2, 16, "CABLE 2")
+    place(r, 72, 16, "LabelCable1", "centre")
+    place(r, (change + end) // 2, 16, "LabelCable2", "centre")
     plot = Plot(r, 26, 78)
     first = lambda x: 48 * launch(x) + 26 * pulse(x, end + 4, 3.5, 8)
     plot.trace(lambda x: first(x) + 14 * pulse(x, change + 4, 4, 9))
     plot.trace(lambda x: first(x) - 14 * pulse(x, change + 4, 4, 9), x0=change - 14, x1=change + 40, dotted=True)
     plot.cursor(change, 25, 112)
-    r.label(change + 14, 50, "Z2 > Z1")
-    r.label(change + 14, 96, "Z2 < Z1")
+    place(r, change + 14, 50, "LabelZ2AboveZ1")
+    place(r, change + 14, 96, "LabelZ2BelowZ1")
     return r
 
 
@@ -387,12 +391,12 @@ def open_sheath():
         r.set(brk + 4, row - ragged)
     r.vline(4, 1, 17)
     wires(r, 4, 294, (7, 11))
-    r.text(20, 20, "SHEATH")
-    r.rtext(294, 20, "WIRE TO SHEATH")
+    place(r, 20, 20, "LabelSheath")
+    place(r, 294, 20, "LabelWireToSheath", "right")
     plot = Plot(r, 30, 86)
     plot.trace(lambda x: 52 * launch(x) + 26 * pulse(x, brk + 4, 3.5, 8))
     plot.cursor(brk, 20, 82)
-    r.label(brk + 14, 46, "SHEATH BREAK")
+    place(r, brk + 14, 46, "LabelSheathBreak")
     return r
 
 
@@ -400,7 +404,7 @@ def wet_section():
     """114: water in a section of the cable: the trace sags over the wet
     length and comes back after it."""
     r = fault_picture(320, 109, (8, 14))
-    start, stop = 120, 210
+    start, stop = 96, 226
     end = 292
     wires(r, 4, end, (8, 14))
     open_ends(r, end, (8, 14))
@@ -412,7 +416,7 @@ def wet_section():
                + 8 * pulse(x, stop + 8, 4, 10) + 20 * pulse(x, end + 4, 3.5, 8))
     plot.cursor(start, 24, 96)
     plot.cursor(stop, 24, 96)
-    r.hdimension(start + 2, stop - 2, 98, "WET SECTION")
+    r.hdimension(start + 2, stop - 2, 98, "LabelWetSection", 104)
     return r
 
 
@@ -434,8 +438,8 @@ def split_resplit():
     plot.trace(lambda x: 8 * launch(x) + 24 * pulse(x, split + 4, 3.5, 8) - 24 * pulse(x, resplit + 4, 3.5, 8))
     plot.cursor(split, 19, 84)
     plot.cursor(resplit, 19, 84)
-    r.label(split + 14, 30, "split")
-    r.label(resplit + 14, 72, "resplit")
+    place(r, split + 14, 30, "LabelSplit")
+    place(r, resplit + 14, 72, "LabelResplit")
     return r
 
 

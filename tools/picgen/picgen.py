@@ -5,7 +5,10 @@ Draws every picture (drawings.py) into a 1-bit raster, encodes it as a 1-bpp
 RleImage without palette and writes
 
   firmware/display/pictures.cpp   the ImageTable (ids 101..115), FindImage,
-                                  StartupPicture and ModelPicture
+                                  StartupPicture, ModelPicture and the
+                                  PictureLabels: the places the help
+                                  pictures leave for their labels, which the
+                                  help pages draw in their own language
   tests/pictures/raw_pictures.inc the unencoded rasters, for the decoding test
   tools/picgen/proof.png          every picture at 1:1 and twice the size,
                                   black on the LCD's light grey, for review
@@ -56,10 +59,10 @@ PICTURES = [
     ("Picture107", 107, 300, 100, "open sheath", drawings.open_sheath),
     ("Picture108", 108, 260, 81, "short circuit", drawings.short_circuit),
     ("Picture109", 109, 320, 76, "tapping (bridged tap)", drawings.tapping),
-    ("Picture110", 110, 247, 32, "set-up: one pair", drawings.setup_single_pair),
-    ("Picture111", 111, 247, 32, "set-up: pair of known length (velocity)", drawings.setup_velocity),
+    ("Picture110", 110, 260, 32, "set-up: one pair", drawings.setup_single_pair),
+    ("Picture111", 111, 260, 32, "set-up: pair of known length (velocity)", drawings.setup_velocity),
     ("Picture112", 112, 247, 32, "set-up: two pairs, L1 and L2", drawings.setup_two_pairs),
-    ("Picture113", 113, 300, 32, "set-up: cross talk location", drawings.setup_xtalk),
+    ("Picture113", 113, 304, 32, "set-up: cross talk location", drawings.setup_xtalk),
     ("Picture114", 114, 320, 109, "wet section", drawings.wet_section),
     ("Picture115", 115, 320, 90, "split and resplit (cross talk)", drawings.split_resplit),
     ("StartupPicture", 0, 320, 240, "start-up picture: the maker's logo", drawings.startup),
@@ -141,6 +144,8 @@ def build():
         decoded, used = decode(image)
         if decoded != rows or used != len(image):
             sys.exit(f"picgen: {symbol} does not decode to its raster")
+        if raster.labels and not pid:
+            sys.exit(f"picgen: {symbol} is no help picture and cannot leave room for labels")
         built.append(dict(symbol=symbol, id=pid, subject=subject, raster=raster, rows=rows,
                           image=image, mask=mask, flag=flag))
     assert {(p["mask"], p["flag"]) for p in built} == set(RUN_CODES)
@@ -189,6 +194,12 @@ def pictures_cpp(built):
             "    return nullptr;",
             "}",
             ""]
+    aligns = {"left": "PictureLabelLeft", "centre": "PictureLabelCentred", "right": "PictureLabelRight"}
+    out.append("const PictureLabel PictureLabels[] = {")
+    for p in built:
+        for text, x, y, align in p["raster"].labels:
+            out.append(f"    {{{p['id']}, Text::{text}, {x}, {y}, {aligns[align]}}},")
+    out += ["    {0, 0, 0, 0, PictureLabelLeft},", "};", ""]
     return "\n".join(out)
 
 

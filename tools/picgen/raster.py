@@ -7,11 +7,17 @@ import math
 import font5x7
 
 
+# The 6x9 font's capitals stand this many rows below the top of its cell.
+LABEL_RISE = 1
+
+
 class Raster:
     def __init__(self, width, height):
         self.width = width
         self.height = height
         self.pixels = bytearray(width * height)
+        # The places left for labels: (text name, x, y, alignment).
+        self.labels = []
 
     def set(self, x, y, value=1):
         x, y = int(x), int(y)
@@ -76,17 +82,23 @@ class Raster:
             elif direction == "up":
                 self.hline(x - i, y + i, 2 * i + 1)
 
-    def hdimension(self, x0, x1, y, label=None):
-        """A double-headed arrow from x0 to x1, with an optional centred label
-        standing in a gap of the shaft."""
+    def hdimension(self, x0, x1, y, label=None, gap=0):
+        """A double-headed arrow from x0 to x1; with a label, a gap gap
+        columns wide in the middle of the shaft holds it."""
         self.hline(x0, y, x1 - x0 + 1)
         self.arrow(x0, y, "left", 2)
         self.arrow(x1, y, "right", 2)
         if label:
-            w = font5x7.text_width(label)
-            cx = (x0 + x1) // 2
-            self.hline(cx - w // 2 - 3, y, w + 6, 0)
-            self.text(cx - w // 2, y - 3, label)
+            cx = (x0 + x1 + 1) // 2
+            self.hline(cx - gap // 2, y, gap, 0)
+            self.room(cx, y - LABEL_RISE - 3, label, "centre")
+
+    def room(self, x, y, text, align="left"):
+        """A place for a label that the help page draws in its own language
+        (the 6x9 font, its cell from row y): starting at x, centred on x or
+        ending at x. text names the label's text."""
+        assert align in ("left", "centre", "right")
+        self.labels.append((text, x, y, align))
 
     def trace(self, x0, x1, fy, dotted=False):
         """The graph of fy over columns x0..x1 as a connected polyline one
