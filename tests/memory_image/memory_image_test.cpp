@@ -562,6 +562,23 @@ TEST(MemoryImageMigration, EveryStoredSetupAndResultArrivesById) {
                EXPECT_EQ(after.text[0], 0);   // the factory default: empty
            }}},
          true},
+        // Defaults that are not zero: a record the image lacks must not
+        // arrive zeroed, live or in a slot, nor after the warm start.
+        {"an earlier table without KEY BEEP (on) and CABLE TEMPERATURE (8.0)",
+         [](auto& r, auto&) {
+             std::erase_if(r, [](const Kept& k) { return k.s.id == ParamIdKeyBeep || k.s.id == ParamIdCableTemperature; });
+         },
+         {{ParamIdKeyBeep, [](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.value, 1u);
+               for (const auto& slot : now.slots) EXPECT_EQ(slot, std::vector<uint16_t>{1});
+               EXPECT_EQ(after.value, 1u);   // the instrument's own: kept live over the recall
+           }},
+          {ParamIdCableTemperature, [](const Kept& now, const Kept& after) {
+               EXPECT_EQ(now.value, 80u);
+               for (const auto& slot : now.slots) EXPECT_EQ(slot, std::vector<uint16_t>{80});
+               EXPECT_EQ(after.value, 80u);   // the setup's own: from the recalled slot
+           }}},
+         true},
         {"a later table with a record this one lacks",
          [](auto& r, auto&) {
              Kept k{{UnknownRecord, 1, 1}, 7, {}, std::vector<std::vector<uint16_t>>(ScratchSlot + 1, {7})};
