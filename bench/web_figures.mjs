@@ -3,10 +3,16 @@
 // localhost, and the CPU of the browser (every Chromium process) and of
 // zolmar-demo while idle at the main menu and while "L1 CONTINUOUS" measures.
 //
-//   bench/web_figures.sh [SECONDS]   (builds nothing; run scripts/web.sh and the
-//                                     normal build first)
+// The idle page's CPU is set beside a page running only a 50-ms timer in the
+// same round: each round's ratio, then the medians.
+//
+//   bench/web_figures.sh [--seconds S] [--rounds R] [--port P] [--display N]
+//     (builds nothing; run scripts/web.sh and the normal build first)
+//   --port P: serve the page on 127.0.0.1:P (default: any free port);
+//   --display N: the desktop program's Xvfb on :N (default 90 + pid % 9).
 import { execFileSync, spawn } from "node:child_process";
-import { readFileSync, readdirSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { gzipSync } from "node:zlib";
 import { createServer } from "node:http";
 import { dirname, join, resolve } from "node:path";
@@ -16,7 +22,19 @@ import { Browser } from "../tests/web/browser.mjs";
 const Root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const Page = resolve(process.env.ZOLMAR_WEB_PAGE || join(Root, "build-web/index.html"));
 const Desktop = join(Root, "build/host/desktop/zolmar-demo");
-const Seconds = Number(process.argv[2] || 60);
+const Usage = "usage: bench/web_figures.sh [--seconds S] [--rounds R] [--port P] [--display N]";
+const Options = { seconds: 60, rounds: 1, port: 0, display: 90 + (process.pid % 9) };
+for (let i = 2; i < process.argv.length; ++i) {
+  const a = process.argv[i];
+  const name = a.startsWith("--") ? a.slice(2) : "seconds";   // a bare number: the seconds, as before
+  const value = a.startsWith("--") ? process.argv[++i] : a;
+  if (!(name in Options) || !/^:?\d+$/.test(value ?? "")) {
+    console.error(`bench/web_figures.sh: bad argument '${a}'; ${Usage}`);
+    process.exit(2);
+  }
+  Options[name] = Number(value.replace(":", ""));
+}
+const Seconds = Options.seconds;
 const Clock = "2026-12-18T10:00:00";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const ClockTicks = 100;   // USER_HZ of /proc/PID/stat
@@ -61,7 +79,7 @@ async function main() {
     res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     res.end(html);
   });
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  await new Promise((r) => server.listen(Options.port, "127.0.0.1", r));
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
 
   const browser = await Browser.launch();
@@ -101,23 +119,32 @@ async function main() {
   }
   await browser.close();
 
-  // The desktop program under its own Xvfb, keys sent with xdotool.
-  const display = ":" + (90 + (process.pid % 9));
+  // The desktop program under its own Xvfb, started afresh for each phase
+  // with its own HOME (no zoom remembered from another run), keys sent
+  // with xdotool.
+  const display = ":" + Options.display;
   const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
   await sleep(1000);
-  const env = { ...process.env, DISPLAY: display, QT_QPA_PLATFORM: "xcb" };
-  const demo = spawn(Desktop, [], { env, stdio: "ignore" });
-  await sleep(2000);
+  const home = mkdtempSync(join(tmpdir(), "zolmar-figures-"));
+  const env = { ...process.env, DISPLAY: display, QT_QPA_PLATFORM: "xcb", HOME: home, XDG_CONFIG_HOME: join(home, ".config") };
+  let demo = null, window = "";
   const xdotool = (...args) => execFileSync("xdotool", args, { env });
-  const window = xdotool("search", "--sync", "--onlyvisible", "--name", "ZOLMAR").toString().trim().split("\n")[0];
   // No window manager: focus the window, then type through XTEST.
   const key = (k) => {
     xdotool("windowfocus", "--sync", window);
     xdotool("key", k);
   };
+  const startDesktop = async () => {
+    rmSync(home, { recursive: true, force: true });
+    demo = spawn(Desktop, [], { env, stdio: "ignore" });
+    await sleep(2000);
+    window = xdotool("search", "--sync", "--onlyvisible", "--name", "ZOLMAR").toString().trim().split("\n")[0];
+    key("F12");
+    await sleep(2500);
+  };
 
   const phases = [
-    { name: "idle at the main menu", keys: "POWER wait:2000", desktop: async () => { key("F12"); await sleep(2500); } },
+    { name: "idle at the main menu", keys: "POWER wait:2000", desktop: async () => {} },
     {
       name: 'measuring "L1 CONTINUOUS"', keys: "POWER wait:2000 DOWN DOWN ENTER wait:1000 START",
       desktop: async () => {
@@ -137,37 +164,53 @@ async function main() {
     ["bare page with a canvas", "data:text/html,<canvas width=320 height=240></canvas>"],
     ["page with only a 50-ms timer", "data:text/html,<script>setInterval(() => {}, 50)</script>"],
   ];
-  for (const [name, url] of yardsticks) {
-    const b = await Browser.launch();
-    const page = await b.open(url);
-    await sleep(2000);
-    const b0 = treeCpu(b.child.pid), t0 = Date.now();
-    await sleep(Seconds * 1000);
-    const minutes = (Date.now() - t0) / 60000;
-    console.log(`${name}: browser ${((treeCpu(b.child.pid) - b0) / minutes).toFixed(2)} s/min`);
-    await page.close();
-    await b.close();
+  const figures = {};
+  const note = (name, value) => (figures[name] ??= []).push(value);
+  const timer = yardsticks[1][0];
+  for (let round = 1; round <= Options.rounds; ++round) {
+    for (const [name, url] of yardsticks) {
+      const b = await Browser.launch();
+      const page = await b.open(url);
+      await sleep(2000);
+      const b0 = treeCpu(b.child.pid), t0 = Date.now();
+      await sleep(Seconds * 1000);
+      const minutes = (Date.now() - t0) / 60000;
+      note(name, (treeCpu(b.child.pid) - b0) / minutes);
+      console.log(`round ${round}: ${name}: browser ${figures[name].at(-1).toFixed(2)} s/min`);
+      await page.close();
+      await b.close();
+    }
+    for (const phase of phases) {
+      await startDesktop();
+      const b = await Browser.launch();
+      const page = await b.open(`${base}?keys=${encodeURIComponent(phase.keys)}&clock=${Clock}`);
+      await page.waitFor("window.zolmar && zolmar.scriptDoneMs >= 0", 20000);
+      await phase.desktop();
+      await sleep(1000);
+      // ZOLMAR_FIGURES_SHOTS=DIR: the desktop's screen of each phase, to check.
+      if (process.env.ZOLMAR_FIGURES_SHOTS)
+        execFileSync("import", ["-window", "root", join(process.env.ZOLMAR_FIGURES_SHOTS, `desktop-${phases.indexOf(phase)}.png`)], { env });
+      const b0 = treeCpu(b.child.pid), d0 = treeCpu(demo.pid), x0 = treeCpu(xvfb.pid), t0 = Date.now();
+      await sleep(Seconds * 1000);
+      const minutes = (Date.now() - t0) / 60000;
+      const browserCpu = (treeCpu(b.child.pid) - b0) / minutes, demoCpu = (treeCpu(demo.pid) - d0) / minutes;
+      const xCpu = (treeCpu(xvfb.pid) - x0) / minutes;
+      const ratio = browserCpu / figures[timer].at(-1);
+      note(phase.name, browserCpu);
+      note(`${phase.name}, zolmar-demo`, demoCpu);
+      note(`${phase.name}, its Xvfb`, xCpu);
+      note(`${phase.name}, ratio to the ${timer}`, ratio);
+      console.log(`round ${round}: ${phase.name}: browser ${browserCpu.toFixed(2)} s/min (${ratio.toFixed(2)} x the ${timer}), ` +
+        `zolmar-demo ${demoCpu.toFixed(3)} s/min, its Xvfb ${xCpu.toFixed(3)} s/min (over ${Seconds} s)`);
+      await page.close();
+      await b.close();
+      demo.kill();
+      await sleep(500);
+    }
   }
-  for (const phase of phases) {
-    const b = await Browser.launch();
-    const page = await b.open(`${base}?keys=${encodeURIComponent(phase.keys)}&clock=${Clock}`);
-    await page.waitFor("window.zolmar && zolmar.scriptDoneMs >= 0", 20000);
-    await phase.desktop();
-    await sleep(1000);
-    // ZOLMAR_FIGURES_SHOTS=DIR: the desktop's screen of each phase, to check.
-    if (process.env.ZOLMAR_FIGURES_SHOTS)
-      execFileSync("import", ["-window", "root", join(process.env.ZOLMAR_FIGURES_SHOTS, `desktop-${phases.indexOf(phase)}.png`)], { env });
-    const b0 = treeCpu(b.child.pid), d0 = treeCpu(demo.pid), x0 = treeCpu(xvfb.pid), t0 = Date.now();
-    await sleep(Seconds * 1000);
-    const minutes = (Date.now() - t0) / 60000;
-    const browserCpu = (treeCpu(b.child.pid) - b0) / minutes, demoCpu = (treeCpu(demo.pid) - d0) / minutes;
-    const xCpu = (treeCpu(xvfb.pid) - x0) / minutes;
-    console.log(`${phase.name}: browser ${browserCpu.toFixed(2)} s/min, zolmar-demo ${demoCpu.toFixed(2)} s/min, ` +
-      `its Xvfb ${xCpu.toFixed(2)} s/min (over ${Seconds} s)`);
-    await page.close();
-    await b.close();
-  }
-  demo.kill();
+  for (const [name, values] of Object.entries(figures))
+    console.log(`median: ${name}: ${median(values).toFixed(name.includes("ratio") ? 2 : 3)}${name.includes("ratio") ? " x" : " s/min"}`);
+  rmSync(home, { recursive: true, force: true });
   xvfb.kill();
   server.close();
 }

@@ -27,6 +27,8 @@ refused scripts/soak.sh 10 many
 refused scripts/soak.sh 1 2 3
 refused scripts/demo-memory.sh --help
 refused bench/desktop_idle.sh -x
+refused bench/desktop_startup.sh -x
+refused bench/web_figures.sh --bogus
 
 for tool in fontgen picgen wavegen; do
   before=$(find firmware tools tests/pictures -newer tools/generated.py -type f -printf '%p %T@\n' | sort)
