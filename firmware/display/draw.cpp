@@ -30,6 +30,7 @@ const uint32_t DefaultPalette[16] = {
 
 void SetPixel(int32_t x, int32_t y, uint32_t colour) {
     if (x < 0 || x >= LcdWidth || y < 0 || y >= LcdHeight || colour > 15) return;
+    NoteScreenWrite(x, y, x, y);
     LcdWritePixel(x, y, colour, 0);
 }
 
@@ -42,6 +43,7 @@ void DrawHLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
         for (int32_t i = 0; i < (length + 1) / 2; ++i) SetPixel(x + 2 * i, y, colour & 0xff);
         return;
     }
+    NoteScreenWrite(x, y, x + length - 1, y);
     LcdHorizontalRun(x, y, x + length - 1, colour, 0);
 }
 
@@ -56,8 +58,10 @@ static bool ClipRows(int32_t y, int32_t length, int32_t& top, int32_t& bottom) {
 void DrawVLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
     // The usual case first: a solid line wholly on the screen, as every
     // column of a trace is.
-    if (x >= 0 && x < LcdWidth && colour <= 15 && y >= 0 && length > 0 && length <= LcdHeight - y)
+    if (x >= 0 && x < LcdWidth && colour <= 15 && y >= 0 && length > 0 && length <= LcdHeight - y) {
+        NoteScreenWrite(x, y, x, y + length - 1);
         return LcdVerticalRun(x, y, y + length - 1, colour, 0);
+    }
     if (x >= LcdWidth || length <= 0) return;
     if (colour & DottedFlag) {
         for (int32_t i = 0; i < (length + 1) / 2; ++i) SetPixel(x, y + 2 * i, colour & 0xff);
@@ -65,6 +69,7 @@ void DrawVLine(int32_t x, int32_t y, int32_t length, uint32_t colour) {
     }
     int32_t top, bottom;
     if (x < 0 || colour > 15 || !ClipRows(y, length, top, bottom)) return;
+    NoteScreenWrite(x, top, x, bottom);
     LcdVerticalRun(x, top, bottom, colour, 0);
 }
 
@@ -74,6 +79,7 @@ void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colo
     int32_t top, bottom;
     if (width > 0 && x < LcdWidth && ClipRows(y, height, top, bottom)) {
         const int32_t length = x + width > LcdWidth ? LcdWidth - x : width;
+        NoteScreenWrite(x, top, x + length - 1, bottom);
         if (colour & DottedFlag) {
             const int64_t end = static_cast<int64_t>(x) + length;
             for (int64_t cx = x < 0 ? (x % 2 == 0 ? 0 : 1) : x; cx < end; cx += 2)
@@ -96,6 +102,7 @@ void InvertRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     int32_t top, bottom;
     if (width <= 0 || !ClipRows(y, height, top, bottom)) return;
     const int64_t end = static_cast<int64_t>(x) + width;
+    NoteScreenWrite(x, top, int32_t(std::min<int64_t>(end, LcdWidth) - 1), bottom);
     for (int32_t cx = x < 0 ? 0 : x; cx < end && cx < LcdWidth; ++cx) {
         // Each cell depends only on itself, so the column goes out as runs
         // of equal results.
@@ -132,7 +139,10 @@ struct ImageRun {
     }
     void Flush() {
         int32_t from = first < 0 ? 0 : first, to = next > LcdWidth ? LcdWidth : next;
-        if (from < to && y >= 0 && y < LcdHeight && colour <= 15) LcdHorizontalRun(from, y, to - 1, colour, 0);
+        if (from < to && y >= 0 && y < LcdHeight && colour <= 15) {
+            NoteScreenWrite(from, y, to - 1, y);
+            LcdHorizontalRun(from, y, to - 1, colour, 0);
+        }
         first = next;
     }
 };
@@ -216,6 +226,7 @@ void DrawImage(const uint8_t* image, int32_t x, int32_t y) { DrawImageBounded(im
 void (*ScreenClearedHook)() = nullptr;
 
 void ClearScreen() {
+    NoteScreenWrite(0, 0, LcdWidth - 1, LcdHeight - 1);
     LcdFillRect(0, 0, LcdWidth - 1, LcdHeight - 1, 0, 0);
     ScreenTextNoteFill(0, 0, LcdWidth, LcdHeight);
     if (ScreenClearedHook != nullptr) ScreenClearedHook();

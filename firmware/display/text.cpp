@@ -43,6 +43,87 @@ bool UsesCyrillic(uint8_t code) {
     return code >= CyrillicFirstCode && LanguageOfSlot(LanguageSlot()).codePage == CodePage::Cyrillic;
 }
 
+struct KeptGlyph {
+    int32_t x, y, w;
+    uint32_t font, fg, bg;
+    uint8_t code;
+    bool live;
+};
+constexpr int MaxKeptGlyphs = 96;
+struct GlyphKeeping {
+    bool open;
+    int32_t top, bottom;
+    KeptGlyph kept[MaxKeptGlyphs];     // on the screen since the last keeping
+    KeptGlyph fresh[MaxKeptGlyphs];    // drawn in this one
+    int freshCount;
+    bool overflow;
+};
+GlyphKeeping Keeping;
+
+void ForgetColumns(KeptGlyph* glyphs, int count, int32_t x1, int32_t x2) {
+    for (int i = 0; i < count; ++i)
+        if (glyphs[i].x <= x2 && glyphs[i].x + glyphs[i].w - 1 >= x1) glyphs[i].live = false;
+}
+
+// While a keeping is open: true when the glyph is on the screen already.
+// Otherwise what it will paint over is forgotten and it is kept from now on.
+bool GlyphAlreadyThere(const KeptGlyph& g) {
+    if (g.y < Keeping.top || g.y + int32_t(ActiveFont().height) - 1 > Keeping.bottom) {
+        ForgetKeptGlyphs(g.x, g.y, g.x + g.w - 1, g.y + int32_t(ActiveFont().height) - 1);
+        return false;
+    }
+    bool there = false;
+    for (int i = 0; i < KeptGlyphCount && !there; ++i) {
+        const KeptGlyph& k = Keeping.kept[i];
+        there = k.live && k.x == g.x && k.y == g.y && k.w == g.w && k.code == g.code && k.font == g.font &&
+                k.fg == g.fg && k.bg == g.bg;
+    }
+    if (!there) {
+        ForgetColumns(Keeping.kept, KeptGlyphCount, g.x, g.x + g.w - 1);
+        ForgetColumns(Keeping.fresh, Keeping.freshCount, g.x, g.x + g.w - 1);
+    }
+    if (Keeping.freshCount < MaxKeptGlyphs) Keeping.fresh[Keeping.freshCount++] = g;
+    else Keeping.overflow = true;
+    return there;
+}
+
+}  // namespace
+
+int32_t KeptGlyphCount = 0;
+
+void KeepGlyphsBegin(int32_t top, int32_t bottom) {
+    if (Keeping.top != top || Keeping.bottom != bottom) KeptGlyphCount = 0;
+    Keeping.open = true;
+    Keeping.top = top;
+    Keeping.bottom = bottom;
+    Keeping.freshCount = 0;
+    Keeping.overflow = false;
+    // Open, the keeping hears every write, so count it as holding glyphs.
+    if (KeptGlyphCount == 0) KeptGlyphCount = -1;
+}
+
+void KeepGlyphsEnd() {
+    if (!Keeping.open) return;
+    int count = 0;
+    if (!Keeping.overflow)
+        for (int i = 0; i < Keeping.freshCount; ++i)
+            if (Keeping.fresh[i].live) Keeping.kept[count++] = Keeping.fresh[i];
+    Keeping.open = false;
+    KeptGlyphCount = count;
+}
+
+void ForgetKeptGlyphs(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (y1 > Keeping.bottom || y2 < Keeping.top) return;
+    if (!Keeping.open) {
+        KeptGlyphCount = 0;
+        return;
+    }
+    if (KeptGlyphCount > 0) ForgetColumns(Keeping.kept, KeptGlyphCount, x1, x2);
+    ForgetColumns(Keeping.fresh, Keeping.freshCount, x1, x2);
+}
+
+namespace {
+
 // PutChar without the record: answers the width painted, 0 if dropped.
 uint32_t DrawGlyph(uint8_t code) {
     const FontData& font = ActiveFont();
@@ -58,6 +139,12 @@ uint32_t DrawGlyph(uint8_t code) {
     if (uint64_t(TextCursorY) + font.height > uint64_t(LcdHeight)) return 0;
     const auto x = int32_t(TextCursorX);
     const auto y = int32_t(TextCursorY);
+    if (KeptGlyphCount != 0 &&
+        (Keeping.open ? GlyphAlreadyThere({x, y, int32_t(w), CurrentFont, ForegroundColour, BackgroundColour, code, true})
+                      : (ForgetKeptGlyphs(x, y, x + int32_t(w) - 1, y + font.height - 1), false))) {
+        TextCursorX += w;
+        return w;
+    }
     // Each row goes out as runs of one colour; the checks above keep the
     // glyph on the screen, so only a colour SetPixel would drop is skipped.
     for (int32_t r = 0; r < font.height; ++r) {
@@ -106,8 +193,10 @@ void DrawBlank(uint32_t w) {
     const int64_t y = int32_t(TextCursorY);
     const int64_t top = std::max<int64_t>(y, 0);
     const int64_t bottom = std::min<int64_t>(y + ActiveFont().height, LcdHeight) - 1;
-    if (columns > 0 && top <= bottom && BackgroundColour <= 15)
+    if (columns > 0 && top <= bottom && BackgroundColour <= 15) {
+        NoteScreenWrite(int32_t(TextCursorX), int32_t(top), int32_t(TextCursorX + columns - 1), int32_t(bottom));
         LcdFillRect(int32_t(TextCursorX), int32_t(top), int32_t(TextCursorX + columns - 1), int32_t(bottom), BackgroundColour, 0);
+    }
     TextCursorX += columns;
 }
 
@@ -260,5 +349,17 @@ int PrintFiguresF(const char* format, ...) {
 
 static ModuleState<TextCursorX, TextCursorY, CurrentFont, FontHeight, ForegroundColour, BackgroundColour, Run> TextState;
 
-void TextResetForNewRun() { TextState.Reset(); }
-void TextCopyState(StateCopyOp op) { TextState.Copy(op); }
+// What is kept holds only while the screen is the one it was kept on: a new
+// run or a state put back forgets it.
+void TextResetForNewRun() {
+    TextState.Reset();
+    Keeping = {};
+    KeptGlyphCount = 0;
+}
+void TextCopyState(StateCopyOp op) {
+    TextState.Copy(op);
+    if (op == StateCopyOp::PutBack) {
+        Keeping = {};
+        KeptGlyphCount = 0;
+    }
+}

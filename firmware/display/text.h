@@ -50,6 +50,20 @@ int PrintFiguresF(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void InvertTextBar(int32_t x, int32_t y, int32_t width, int32_t height);
 void FillTextBar(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
 
+// Glyphs kept on rows top..bottom: while a keeping is open, a glyph drawn
+// where the last keeping drew the same one (same cell, font and colours),
+// with nothing else drawn over it since, is not painted again. A line that
+// redraws itself over and over (the status line) pays only for what changed.
+void KeepGlyphsBegin(int32_t top, int32_t bottom);
+void KeepGlyphsEnd();
+// Every write to the screen but a glyph's own reports its box here: one over
+// a kept glyph forgets it.
+extern int32_t KeptGlyphCount;
+void ForgetKeptGlyphs(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+inline void NoteScreenWrite(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (KeptGlyphCount != 0) ForgetKeptGlyphs(x1, y1, x2, y2);
+}
+
 // Resets the text state as at program start.
 void TextResetForNewRun();
 void TextCopyState(StateCopyOp op);   // keeps or puts back what the reset resets

@@ -265,6 +265,8 @@ void DrawStatusLine() {
     if (cleared) FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
     else ScreenTextNoteFill(0, 0, LcdWidth, StatusLineHeight);   // what the log holds of the rows is redrawn too
     if (StatusLineMode == 1) {
+        // Over itself, a glyph still in its place is not painted again.
+        if (!cleared) KeepGlyphsBegin(0, StatusLineHeight - 1);
         StatusPieces p = DrawStatusPieces();
         if (!cleared && ReachedEdge(p)) {
             FillRect(0, 0, LcdWidth, StatusLineHeight, 0);
@@ -280,6 +282,7 @@ void DrawStatusLine() {
             }
             if (covered < LcdWidth) FillRect(int32_t(covered), 0, int32_t(LcdWidth - covered), StatusLineHeight, 0);
         }
+        KeepGlyphsEnd();
     }
     SelectFont(savedFont);
     GotoXY(savedX, savedY);

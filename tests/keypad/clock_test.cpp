@@ -294,6 +294,10 @@ TEST_F(Clock, StatusLineRedrawnInPlaceShowsWhatAWholeRedrawShows) {
         {"two seconds in place", [] { SetRtcSeconds(GetRtcSeconds() + 1); }, true},
         {"the hour turns", [] { SetRtcSeconds(GetRtcSeconds() + 1); }, true},
         {"a jump of days", [] { SetRtcSeconds(GetRtcSeconds() + 40 * 86400 + 3333); }, true},
+        // Glyphs left in their places, drawn over by something else.
+        {"a bar inverted on its rows", [] { InvertRect(8, 0, 30, 4); }, true},
+        {"a pixel on its rows", [] { SetPixel(230, 3, 1); }, true},
+        {"a line on its rows", [] { DrawHLine(100, 8, 50, 1); }, true},
         {"the battery figure shorter", [] { BatteryShown = "7%"; }, true},
         {"and longer", [] { BatteryShown = "???"; }, true},
         {"the memory figure shorter", [] { MemoryShown = 5; }, true},
