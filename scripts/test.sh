@@ -16,6 +16,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# Every command the README shows, as written, with the programs just built.
+tests/scripts/readme_commands_test.sh
 
 # The web page in the system's headless Chromium, against the headless tool;
 # the accessibility checker from the npm registry, as the lock file gives it.
