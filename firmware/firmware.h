@@ -1,5 +1,9 @@
 // What the host calls in the firmware. Nothing else crosses from the host
-// shell into the instrument.
+// shell into the instrument: hosts include this header, host_ops.h (what
+// the firmware calls in the host), lcd_backend.h (the screen), host_view.h
+// (what a host reads of the screen's texts) and retained_state.h (the
+// memory that survives a power cycle), and no other firmware header; the
+// build checks it.
 #pragma once
 
 #include "state_copy.h"
@@ -8,6 +12,10 @@
 // It is the power-on steps up to the main menu, then the main menu.
 void FirmwarePowerOn();
 void FirmwarePowerOnSteps();
+// The main menu until the instrument switches off: what FirmwarePowerOn
+// runs after its steps. A host that kept a copy of the state right after
+// FirmwarePowerOnSteps (FirmwareCopyState) and put it back goes on here.
+void FirmwareMainMenu();
 
 // Called once by the run loop before the first power-on: the instrument
 // clock starts from the PC's local time.

@@ -9,6 +9,20 @@
 constexpr int32_t LcdWidth = 320;
 constexpr int32_t LcdHeight = 240;
 
+// Its bands, which a host reads the texts of: the status line on rows
+// 0 .. StatusLineHeight - 1, and the soft-key bars of F1 .. F4 at the
+// bottom, F1's from x 0 and each next one SoftKeyPitch further.
+constexpr int32_t StatusLineHeight = 9;
+constexpr int32_t SoftKeyWidth = 77;
+constexpr int32_t SoftKeyPitch = 79;
+constexpr int32_t SoftKeyTop = 227;
+constexpr int32_t SoftKeyHeight = 13;
+
+// The palette the firmware sets at every power-on, as red + 256 green +
+// 65536 blue, by colour index: what a host may take as the screen's own
+// colours (a picture's colour map).
+extern const uint32_t DefaultPalette[16];
+
 // rgb = red + 256 * green + 65536 * blue, for index 0..15.
 void LcdSetPaletteEntry(uint32_t index, uint32_t rgb);
 

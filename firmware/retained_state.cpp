@@ -1,5 +1,6 @@
 #include "retained_state.h"
 #include "memory/memory_state.h"
+#include "memory/results_check.h"
 #include "memory/setup_memory.h"
 #include "params/params.h"
 #include "power_on/power_on.h"
@@ -201,4 +202,53 @@ void AdoptRetainedState(const KeptSettings& kept) {
     AdoptLiveSettings(kept, found);
     std::memcpy(StoredBuildStamp.data(), BuildStamp, sizeof BuildStamp);
     KeepLanguageOfThisRun();
+}
+
+namespace {
+
+struct Piece {
+    void* base;
+    size_t bytes;
+};
+
+template <typename F>
+void ForEachPiece(F f) {
+    for (const RetainedRegion& r : RetainedRegions) f(Piece{r.base, size_t{r.count} * r.stride});
+    f(Piece{ParamStore.data(), sizeof ParamStore});
+    f(Piece{ParamTextBuffers.data(), sizeof ParamTextBuffers});
+}
+
+}  // namespace
+
+size_t RetainedStateBytes() {
+    size_t n = 0;
+    ForEachPiece([&](const Piece& p) { n += p.bytes; });
+    return n;
+}
+
+void KeepRetainedState(std::span<uint8_t> into) {
+    if (into.size() != RetainedStateBytes()) return;
+    size_t at = 0;
+    ForEachPiece([&](const Piece& p) {
+        std::memcpy(into.data() + at, p.base, p.bytes);
+        at += p.bytes;
+    });
+}
+
+void PutBackRetainedState(std::span<const uint8_t> from) {
+    if (from.size() != RetainedStateBytes()) return;
+    size_t at = 0;
+    ForEachPiece([&](const Piece& p) {
+        std::memcpy(p.base, from.data() + at, p.bytes);
+        at += p.bytes;
+    });
+}
+
+bool RepairRetainedStateAsPowerOn() {
+    if (StoredBuildStamp[0] == 0) return false;
+    const auto directory = ResultDirectory;
+    const int32_t setups = SetupCount;
+    CheckSetupMemory();
+    CheckResultsAtPowerOn();
+    return setups != SetupCount || std::memcmp(directory.data(), ResultDirectory.data(), sizeof directory) != 0;
 }

@@ -85,3 +85,22 @@ void ClearRetainedState();
 // included (the PC's locale does not override it); a store never set up
 // stays that way (cold start).
 void AdoptRetainedState(const KeptSettings& kept);
+
+// ---- for a host that looks before it loads ----
+
+// The retained state as it lies in memory, the settings included (padding
+// and the host's byte order too): RetainedStateBytes bytes that
+// KeepRetainedState copies out and PutBackRetainedState puts back, to
+// compare or restore within one program run. It is no file format; an
+// image is the one to keep. A span of another size changes nothing.
+size_t RetainedStateBytes();
+void KeepRetainedState(std::span<uint8_t> into);
+void PutBackRetainedState(std::span<const uint8_t> from);
+
+// Runs the power-on's checks of the stored setups and results on the
+// retained state as it is now, and says whether they repaired anything (the
+// setup count or the result directory changed). What they repair stays
+// repaired: a host that only asks keeps a copy first and puts it back. A
+// store never set up is left alone, false: its power-on empties the
+// memories anyway. Only while the firmware is not running.
+bool RepairRetainedStateAsPowerOn();

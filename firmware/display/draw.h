@@ -37,8 +37,7 @@ void SetPaletteEntry(uint32_t index, uint32_t red, uint32_t green, uint32_t blue
 void InitPalette();
 void InitDisplay();
 
-// The palette of InitPalette as red + 256 green + 65536 blue; index = ColourIndex.
-extern const uint32_t DefaultPalette[16];
+// InitPalette sets DefaultPalette (lcd_backend.h); index = ColourIndex.
 
 // RleImage header fields, for tools and tests.
 struct RleHeader {

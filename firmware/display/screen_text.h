@@ -3,23 +3,15 @@
 //
 // Each drawn string is one entry with its box; an entry whose box has since
 // been covered completely by a clear, a fill or another text is dropped.
+//
+// What hosts read of it (the entries, their text in UTF-8) is host_view.h's.
 #pragma once
+#include "../host_view.h"
 #include "../state_copy.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-struct ScreenTextEntry {
-    int32_t x, y, w, h;
-    uint32_t font, fg, bg;
-    uint32_t languageSlot;   // the code page the bytes are in
-    std::string bytes;       // as drawn, in the language's code page
-};
-
-size_t ScreenTextCount();
-const ScreenTextEntry& ScreenTextAt(size_t index);
-// The entry's text in UTF-8.
-std::string ScreenTextUtf8(const ScreenTextEntry& entry);
 void ScreenTextClear();
 void ScreenTextCopyState(StateCopyOp op);   // the texts on the screen
 

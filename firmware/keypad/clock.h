@@ -7,6 +7,7 @@
 // right after the call, before anything else (the status line included)
 // converts again.
 #pragma once
+#include "../lcd_backend.h"
 #include "../state_copy.h"
 #include <cstdint>
 
@@ -65,8 +66,8 @@ extern uint32_t StatusLineMode;
 void ClockResetForNewRun();
 void ClockCopyState(StateCopyOp op);   // keeps or puts back what the reset resets
 void SetStatusLineMode(uint32_t mode);
-// Rows 0..StatusLineHeight - 1 in font 0; the text state is left as it was.
-constexpr int32_t StatusLineHeight = 9;
+// Rows 0..StatusLineHeight - 1 (lcd_backend.h) in font 0; the text state is
+// left as it was.
 void DrawStatusLine();
 // The figures of higher layers on the status line, installed from above
 // (InstallLayerHooks); a null entry shows nothing.

@@ -7,6 +7,7 @@
 // number keys from function keys into digit keys for data entry. The four
 // soft-key bars above F1..F4 and the blinking entry cursor live here too.
 #pragma once
+#include "../lcd_backend.h"
 #include "../state_copy.h"
 #include <cstdint>
 #include "../display/text_table.h"
@@ -76,11 +77,8 @@ void PowerTimeout(int32_t kind);
 // (413 "OFF" .. 416 "60 min"); 0 for "OFF" and anything unknown.
 uint32_t AutoOffTicks(int32_t option);
 
-// Soft keys: slot 1..4 is the bar above F1..F4; other slots draw nothing.
-constexpr int32_t SoftKeyWidth = 77;
-constexpr int32_t SoftKeyPitch = 79;
-constexpr int32_t SoftKeyTop = 227;
-constexpr int32_t SoftKeyHeight = 13;
+// Soft keys: slot 1..4 is the bar above F1..F4 (lcd_backend.h gives their
+// place); other slots draw nothing.
 void ClearSoftKey(int32_t slot);
 void ClearSoftKeys();
 // The label centred in its bar in the CurrentFont, inverse colours; the

@@ -100,7 +100,9 @@ void FirmwarePowerOnSteps() {
 
 void FirmwarePowerOn() {
     FirmwarePowerOnSteps();
-    RunMainMenu();
+    FirmwareMainMenu();
 }
+
+void FirmwareMainMenu() { RunMainMenu(); }
 
 void PowerOnCopyState(StateCopyOp op) { PowerOnState.Copy(op); }

@@ -10,7 +10,7 @@
 // it; the movie's own keys are not input.
 #pragma once
 #include <cstdint>
-#include "../../firmware/state_copy.h"
+#include "../../firmware/firmware.h"   // StateCopyOp
 
 constexpr uint32_t AttractDefaultSeconds = 60;
 constexpr uint32_t AttractMinSeconds = 10;

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "../../firmware/lcd_backend.h"
-#include "../../firmware/state_copy.h"
+#include "../../firmware/firmware.h"   // StateCopyOp
 
 struct KeyEventQueueRing {
     std::array<uint32_t, 256> slots;

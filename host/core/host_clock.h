@@ -13,7 +13,7 @@
 // the firmware can read them.
 #pragma once
 #include <cstdint>
-#include "../../firmware/state_copy.h"
+#include "../../firmware/firmware.h"   // StateCopyOp
 
 constexpr uint64_t HostNever = UINT64_MAX;
 constexpr uint64_t HostTickMs = 50;       // timer 2

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 #include "memory_image_format.h"
-#include "../../firmware/state_copy.h"
+#include "../../firmware/firmware.h"   // StateCopyOp
 
 // The live retained state as an image.
 std::vector<uint8_t> EncodeMemoryImage();

@@ -8,7 +8,7 @@
 // or a device of that name cannot hang the program.
 #pragma once
 #include <cstddef>
-#include "../../firmware/state_copy.h"
+#include "../../firmware/firmware.h"   // StateCopyOp
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,10 +1,6 @@
 // The program's memory image: lock, start check, write-back, backup.
 #include "program_image.h"
 #include "atomic_file.h"
-#include "../../firmware/memory/memory_state.h"
-#include "../../firmware/memory/results_check.h"
-#include "../../firmware/memory/setup_memory.h"
-#include "../../firmware/params/params.h"
 #include "../../firmware/retained_state.h"
 #include <cerrno>
 #include <cstring>
@@ -19,37 +15,12 @@ bool ReadOnly = false;
 std::string ReadOnlyWhy;
 std::vector<uint8_t> InStep;   // the retained memory as the file holds it; empty: unknown
 
-// The retained memory as it lies in memory, for comparing and putting back
-// (not the image's encoding: padding included, byte order the host's): the
-// regions, then the settings, which an image keeps by record id.
-struct RawPiece {
-    void* base;
-    size_t bytes;
-};
-
-std::vector<RawPiece> RawPieces() {
-    std::vector<RawPiece> pieces;
-    for (const RetainedRegion& r : RetainedRegions) pieces.push_back({r.base, size_t{r.count} * r.stride});
-    pieces.push_back({ParamStore.data(), sizeof ParamStore});
-    pieces.push_back({ParamTextBuffers.data(), sizeof ParamTextBuffers});
-    return pieces;
-}
-
+// The retained memory as it lies in memory, to tell whether it changed
+// since the file was written (not the image's encoding).
 std::vector<uint8_t> RawMemory() {
-    std::vector<uint8_t> raw;
-    for (const RawPiece& piece : RawPieces()) {
-        const uint8_t* p = static_cast<const uint8_t*>(piece.base);
-        raw.insert(raw.end(), p, p + piece.bytes);
-    }
+    std::vector<uint8_t> raw(RetainedStateBytes());
+    KeepRetainedState(raw);
     return raw;
-}
-
-void PutBackRawMemory(const std::vector<uint8_t>& raw) {
-    size_t at = 0;
-    for (const RawPiece& piece : RawPieces()) {
-        std::memcpy(piece.base, raw.data() + at, piece.bytes);
-        at += piece.bytes;
-    }
 }
 
 }  // namespace
@@ -59,17 +30,8 @@ std::string ImageBackupPath(const std::string& path) { return FollowLinks(path) 
 bool PowerOnCheckRepairs(std::span<const uint8_t> body) {
     const std::vector<uint8_t> saved = RawMemory();
     ApplyMemoryImageBody(body);
-    bool repairs = false;
-    // A store never set up powers on cold and empties the memories anyway.
-    if (StoredBuildStamp[0] != 0) {
-        const auto directory = ResultDirectory;
-        const int32_t setups = SetupCount;
-        CheckSetupMemory();
-        CheckResultsAtPowerOn();
-        repairs = setups != SetupCount ||
-                  std::memcmp(directory.data(), ResultDirectory.data(), sizeof directory) != 0;
-    }
-    PutBackRawMemory(saved);
+    const bool repairs = RepairRetainedStateAsPowerOn();
+    PutBackRetainedState(saved);
     return repairs;
 }
 

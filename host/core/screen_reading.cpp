@@ -4,9 +4,7 @@
 // beside its items), unless both sides have the same rows, which makes a
 // table read row by row (a label beside its value).
 #include "screen_reading.h"
-#include "../../firmware/display/screen_text.h"
-#include "../../firmware/keypad/clock.h"
-#include "../../firmware/keypad/keypad.h"
+#include "../../firmware/host_view.h"
 #include "../../firmware/lcd_backend.h"
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Animated GIF of the LCD, encoded with giflib into memory.
 #include "gif.h"
 #include "host.h"
-#include "../../firmware/display/draw.h"
+#include "../../firmware/lcd_backend.h"
 #include <gif_lib.h>
 #include <algorithm>
 #include <array>

@@ -8,8 +8,7 @@
 #include "platform.h"
 #include "shutdown.h"
 #include "../../firmware/firmware.h"
-#include "../../firmware/display/screen_text.h"
-#include "../../firmware/menus/menu_engine.h"
+#include "../../firmware/host_view.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -233,7 +232,7 @@ void HeadlessRun(const HeadlessConfig& config) {
         StartConfig(config);
     }
     try {
-        if (resumed) RunLoopResumed(RunMainMenu);
+        if (resumed) RunLoopResumed(FirmwareMainMenu);
         RunLoop();
     } catch (const HeadlessStop&) {
     }
