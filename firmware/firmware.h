@@ -1,9 +1,9 @@
 // What the host calls in the firmware. Nothing else crosses from the host
 // shell into the instrument: hosts include this header, host_ops.h (what
 // the firmware calls in the host), lcd_backend.h (the screen), host_view.h
-// (what a host reads of the screen's texts) and retained_state.h (the
-// memory that survives a power cycle), and no other firmware header; the
-// build checks it.
+// (the screen's texts, the screen languages, a state check for random
+// testing) and retained_state.h (the memory that survives a power cycle),
+// and no other firmware header; the build checks it.
 #pragma once
 
 #include "state_copy.h"

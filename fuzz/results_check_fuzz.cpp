@@ -9,7 +9,7 @@
 // nothing, and deleting the first result must keep it holding.
 #include "fuzz_targets.h"
 #include "headless.h"
-#include "../host/headless/memory_invariants.h"
+#include "../firmware/memory/memory_invariants.h"
 #include "../firmware/memory/nv_store.h"
 #include "../firmware/memory/results_check.h"
 #include <cstring>

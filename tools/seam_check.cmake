@@ -10,23 +10,6 @@ cmake_minimum_required(VERSION 3.25)
 
 set(Seam firmware.h host_ops.h lcd_backend.h host_view.h retained_state.h)
 
-# Includes not yet behind the seam, each "file|header" (paths from HOST_DIR
-# and FIRMWARE_DIR). One that is gone must leave the list too.
-set(NotYet
-  "core/pc_environment.cpp|display/languages.h"
-  "desktop/command_line.cpp|display/languages.h"
-  "desktop/stand.cpp|display/languages.h"
-  "headless/memory_invariants.h|memory/memory_state.h"
-  "headless/memory_invariants.h|memory/result_memory.h"
-  "headless/monkey.cpp|display/languages.h"
-  "headless/monkey.cpp|params/params.h"
-  "web/web.cpp|display/languages.h"
-  "web/web.cpp|display/text_table.h"
-)
-if(DEFINED NOT_YET)
-  set(NotYet ${NOT_YET})
-endif()
-
 get_filename_component(FirmwareDir "${FIRMWARE_DIR}" ABSOLUTE)
 get_filename_component(HostDir "${HOST_DIR}" ABSOLUTE)
 file(GLOB_RECURSE Sources RELATIVE "${HostDir}" "${HostDir}/*.cpp" "${HostDir}/*.h")
@@ -34,7 +17,6 @@ list(SORT Sources)
 
 list(JOIN Seam ", " SeamText)
 set(Problems "")
-set(Seen "")
 foreach(source IN LISTS Sources)
   get_filename_component(folder "${HostDir}/${source}" DIRECTORY)
   file(STRINGS "${HostDir}/${source}" lines)
@@ -57,17 +39,8 @@ foreach(source IN LISTS Sources)
     if(header STREQUAL "" OR header IN_LIST Seam)
       continue()
     endif()
-    if("${source}|${header}" IN_LIST NotYet)
-      list(APPEND Seen "${source}|${header}")
-      continue()
-    endif()
     string(APPEND Problems "${HostDir}/${source}:${line}: includes the firmware's internal ${header}; hosts include only ${SeamText}\n")
   endforeach()
-endforeach()
-foreach(entry IN LISTS NotYet)
-  if(NOT entry IN_LIST Seen)
-    string(APPEND Problems "seam_check.cmake: '${entry}' is no longer included: take it off the list\n")
-  endif()
 endforeach()
 if(NOT Problems STREQUAL "")
   message(NOTICE "${Problems}")

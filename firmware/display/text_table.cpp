@@ -2,6 +2,7 @@
 // the three ranges and languages the language table lacks are not allowed;
 // they read as the empty text and as ENGLISH rather than past the tables.
 #include "text_table.h"
+#include "../host_view.h"
 #include "text.h"
 #include "languages.h"
 #include "texts/text_data.h"
@@ -11,6 +12,8 @@
 static const int32_t StartLanguage = int32_t(LanguageTable[0].name);
 const int32_t* CurrentLanguage = &StartLanguage;
 
+
+bool ScreenLanguageAsAtStart() { return CurrentLanguage == &StartLanguage; }
 
 uint32_t LanguageSlot() {
     return LanguageSlotOf(uint32_t(*CurrentLanguage));

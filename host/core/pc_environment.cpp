@@ -1,12 +1,12 @@
 #include "pc_environment.h"
-#include "display/languages.h"
+#include "../../firmware/host_view.h"
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 
 uint32_t LanguageFromLocaleName(std::string_view name) {
     std::string_view lang = name.substr(0, name.find_first_of("_.@"));
-    for (const LanguageRow& row : LanguageTable)
+    for (const ScreenLanguage& row : ScreenLanguages())
         if (lang == row.locale) return row.pcLanguage;
     return 0;
 }

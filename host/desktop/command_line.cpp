@@ -5,7 +5,7 @@
 #include "attract.h"
 #include "memory_image.h"
 #include "movie.h"
-#include "../../firmware/display/languages.h"
+#include "../../firmware/host_view.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +17,7 @@ namespace {
 
 QString LanguageCodes() {
     QStringList codes;
-    for (const LanguageRow& row : LanguageTable) codes << QString::fromLatin1(row.locale);
+    for (const ScreenLanguage& row : ScreenLanguages()) codes << QString::fromLatin1(row.locale);
     return codes.join('|');
 }
 
@@ -140,7 +140,7 @@ CommandLineResult ParseCommandLine(const QStringList& arguments, DesktopOptions&
     }
     if (parser.isSet(language)) {
         const QString v = parser.value(language);
-        for (const LanguageRow& row : LanguageTable)
+        for (const ScreenLanguage& row : ScreenLanguages())
             if (v == QString::fromLatin1(row.locale)) options.pcLanguage = static_cast<int64_t>(row.pcLanguage);
         if (options.pcLanguage < 0) {
             text = "malformed --language '" + v + "' (" + LanguageCodes() + " expected)";

@@ -10,7 +10,7 @@
 #include "movie.h"
 #include "pc_environment.h"
 #include "platform.h"
-#include "../../firmware/display/languages.h"
+#include "../../firmware/host_view.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -132,9 +132,9 @@ int32_t ScreenIndexNamed(const QString& name) {
 
 // The language the menus follow: the firmware's PC language, as a row of
 // the language table.
-const LanguageRow* DesktopLanguage() {
+const ScreenLanguage* DesktopLanguage() {
     const uint32_t pc = DesktopPcLanguage >= 0 ? static_cast<uint32_t>(DesktopPcLanguage) : LanguageFromEnvironment();
-    for (const LanguageRow& row : LanguageTable)
+    for (const ScreenLanguage& row : ScreenLanguages())
         if (row.pcLanguage == pc) return &row;
     return nullptr;
 }
@@ -144,8 +144,8 @@ const LanguageRow* DesktopLanguage() {
 int64_t DesktopPcLanguage = -1;
 
 void InstallTranslations() {
-    const LanguageRow* row = DesktopLanguage();
-    if (!row || row == &LanguageTable[0]) return;   // English is the source
+    const ScreenLanguage* row = DesktopLanguage();
+    if (!row || row == &ScreenLanguages()[0]) return;   // English is the source
     const QString code = QString::fromLatin1(row->locale);
     if (DesktopPcLanguage >= 0) QLocale::setDefault(QLocale(code));
     static QTranslator qt, own;

@@ -7,9 +7,7 @@
 #include "memory_image.h"
 #include "movie.h"
 #include "shutdown.h"
-#include "../../firmware/display/languages.h"
-#include "../../firmware/params/params.h"
-#include "memory_invariants.h"
+#include "../../firmware/host_view.h"
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -30,58 +28,6 @@ std::string CheckQueue() {
     return "";
 }
 
-// One record within the limits its type sets.
-std::string RecordOutOfLimits(const ParamRecord& r) {
-    auto fail = [&](const char* what) { return "parameter " + std::to_string(r.id) + " " + what + ": value " + std::to_string(r.value); };
-    switch (ParamRecordType(r)) {
-    case ParamType::Number:
-        if (r.value < r.lower || r.value > r.upper) return fail("outside lower..upper");
-        break;
-    case ParamType::Switch:
-        if (r.value > 1) return fail("is a switch but neither 0 nor 1");
-        break;
-    case ParamType::Choice:
-        if (IdListIndexOf(ParamList(r.lower), r.value) < 0) return fail("is not one of its choices");
-        break;
-    case ParamType::DateTime:
-        if (ParamRecordFormat(r) == DateTimeKindDuration && r.upper != 0 && uint64_t{r.value} >= uint64_t{r.upper} * 86400)
-            return fail("is a duration past its limit");
-        break;
-    case ParamType::Fixed: {
-        if (ParamRecordAllowsNoValue(r) && (r.value & 0xFFFF) == 0x8000) break;
-        int32_t v = ParamFixedValue(r.value);
-        if (v < ParamFixedValue(r.lower) || v > ParamFixedValue(r.upper)) return fail("outside lower..upper");
-        break;
-    }
-    default:
-        break;
-    }
-    return "";
-}
-
-// Validation on a copy of the store: afterwards every record is within its
-// limits, and a second validation changes nothing. The store is put back.
-std::string CheckParameters() {
-    const auto savedStore = ParamStore;
-    const auto savedTexts = ParamTextBuffers;
-    std::string problem;
-    for (size_t i = 0; i < ParamCount && problem.empty(); ++i) ParamValidate(static_cast<int32_t>(i));
-    for (size_t i = 0; i < ParamCount && problem.empty(); ++i) problem = RecordOutOfLimits(ParamStore[i]);
-    if (problem.empty()) {
-        const auto once = ParamStore;
-        const auto onceTexts = ParamTextBuffers;
-        for (size_t i = 0; i < ParamCount; ++i) ParamValidate(static_cast<int32_t>(i));
-        for (size_t i = 0; i < ParamCount && problem.empty(); ++i) {
-            if (std::memcmp(&once[i], &ParamStore[i], sizeof once[i]) != 0)
-                problem = "validating parameter " + std::to_string(once[i].id) + " twice changed it";
-        }
-        if (problem.empty() && onceTexts != ParamTextBuffers) problem = "validating the text parameters twice changed them";
-    }
-    ParamStore = savedStore;
-    ParamTextBuffers = savedTexts;
-    return problem;
-}
-
 std::string CheckLcd(bool scanCells) {
     if (LcdRefusedCount != 0) return std::to_string(LcdRefusedCount) + " drawing calls off the LCD or with a colour above 15";
     if (scanCells) {
@@ -96,15 +42,6 @@ std::string CheckKeyWait() {
     if (since > KeyWaitWithinMs)
         return "the firmware has not waited for a key for " + std::to_string(since) + " ms of virtual time";
     return "";
-}
-
-// The stored results back to back from the result area's start within the
-// store, each filled by whole chunks (an Unsaved one may be mid-write, see
-// ResultDirectoryProblem), and the setup count within 0..20.
-std::string CheckMemory() {
-    if (SetupCount < 0 || SetupCount > SetupSlotCount) return "setup count " + std::to_string(SetupCount) + " outside 0..20";
-    std::string problem = ResultDirectoryProblem(false);
-    return problem.empty() ? "" : "result directory: " + problem;
 }
 
 // ---- events ----
@@ -197,7 +134,7 @@ bool WriteMovie(const std::string& path, const std::vector<MovieRecord>& records
 }  // namespace
 
 std::string MonkeyCheckInvariants() {
-    for (auto check : {CheckQueue, CheckKeyWait, CheckParameters, CheckMemory}) {
+    for (auto check : {CheckQueue, CheckKeyWait, InstrumentStateProblem}) {
         std::string problem = check();
         if (!problem.empty()) return problem;
     }
@@ -243,8 +180,8 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
         HeadlessConfig& config = segment.config;
         config.clock = StartClock(rng);
         // Every language of the table, and a PC language the firmware does not have.
-        const size_t language = rng() % (LanguageTable.size() + 1);
-        config.pcLanguage = language < LanguageTable.size() ? LanguageTable[language].pcLanguage : 0;
+        const size_t language = rng() % (ScreenLanguages().size() + 1);
+        config.pcLanguage = language < ScreenLanguages().size() ? ScreenLanguages()[language].pcLanguage : 0;
         // Half of the runs start with the 10-ms counter just below its wrap.
         config.startTickCount = rng() % 2 ? 0 : static_cast<uint32_t>(0xFFFFFFFFu - rng() % 200000);
         config.settleMs = 0;
@@ -282,7 +219,7 @@ MonkeyReport RunMonkey(uint32_t seed, uint64_t count, const std::string& moviePa
         if (!report.failure.empty()) {
             report.events = segment.firstEvent + (checked == 0 ? 0 : checked - 1) + 1;
             std::string locale = "C";
-            for (const LanguageRow& row : LanguageTable)
+            for (const ScreenLanguage& row : ScreenLanguages())
                 if (row.pcLanguage == config.pcLanguage) locale = std::string(row.locale) + ".UTF-8";
             report.replay = "zolmar-headless --locale " + locale + " --clock \"" + ClockText(config.clock) +
                             "\" --tick-count " +

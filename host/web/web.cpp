@@ -24,8 +24,7 @@
 #include "pc_environment.h"
 #include "platform.h"
 #include "screen_reading.h"
-#include "display/languages.h"
-#include "display/text_table.h"
+#include "../../firmware/host_view.h"
 #include "../../firmware/lcd_backend.h"
 #include <emscripten.h>
 #include <algorithm>
@@ -552,11 +551,12 @@ void ReadParameters() {
         std::vector<char> buf(64);
         WebBrowserLanguage(buf.data(), static_cast<int32_t>(buf.size()));
         lang = buf.data();
-    } else if (std::none_of(LanguageTable.begin(), LanguageTable.end(),
-                            [&](const LanguageRow& row) { return lang == row.locale; })) {
+    } else if (std::none_of(ScreenLanguages().begin(), ScreenLanguages().end(),
+                            [&](const ScreenLanguage& row) { return lang == row.locale; })) {
+        const std::span<const ScreenLanguage> languages = ScreenLanguages();
         std::string known;
-        for (size_t i = 0; i < LanguageTable.size(); ++i)
-            known += std::string(i == 0 ? "" : i + 1 == LanguageTable.size() ? " or " : ", ") + LanguageTable[i].locale;
+        for (size_t i = 0; i < languages.size(); ++i)
+            known += std::string(i == 0 ? "" : i + 1 == languages.size() ? " or " : ", ") + languages[i].locale;
         WebError(("lang: " + QuotedForMessage(lang) + " is not " + known).c_str());
         lang.clear();
     }
@@ -638,21 +638,19 @@ void ReportScreenText() {
     WebScreenTextEnd();
 }
 
-// Until the instrument has set up its parameters, its screens will come up
-// in the PC's language.
-const int32_t* LanguageBeforeSetUp = nullptr;
-
 uint32_t PcLanguageSlot() {
-    for (uint32_t slot = 0; slot < LanguageCount; ++slot)
-        if (LanguageTable[slot].pcLanguage == StartLanguage) return slot;
+    for (uint32_t slot = 0; slot < ScreenLanguages().size(); ++slot)
+        if (ScreenLanguages()[slot].pcLanguage == StartLanguage) return slot;
     return 0;
 }
 
+// Until the instrument has set up its parameters, its screens will come up
+// in the PC's language.
 void ReportLanguage() {
-    uint32_t slot = CurrentLanguage == LanguageBeforeSetUp ? PcLanguageSlot() : LanguageSlot();
+    uint32_t slot = ScreenLanguageAsAtStart() ? PcLanguageSlot() : ScreenLanguageNow();
     if (slot == ReportedLanguage) return;
     ReportedLanguage = slot;
-    WebLanguage(LanguageOfSlot(slot).locale);
+    WebLanguage(ScreenLanguages()[slot].locale);
 }
 
 }  // namespace
@@ -718,7 +716,6 @@ int main() {
     ReadParameters();
     // A link that plays a demonstration runs on a memory of its own.
     KeepMemory = Parameter("keys").empty() && Parameter("movie").empty();
-    LanguageBeforeSetUp = CurrentLanguage;
     LoadKeptMemory();
     AnnounceKeys();
     StartReal = emscripten_get_now();

@@ -3,7 +3,7 @@
 // calls, stored results made to order, and what the screen shows.
 #pragma once
 #include "support/support.h"
-#include "../../host/headless/memory_invariants.h"
+#include "../../firmware/memory/memory_invariants.h"
 #include "../../firmware/display/draw.h"
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"

@@ -1,10 +1,11 @@
 // What every operation of the result memory keeps, as a check for the
-// monkey, the fuzz targets and the tests: the results are the entries before the first Empty
-// one, back to back from the start of the result area, each filled exactly
-// by chunks of valid lengths, with nothing after the first Empty entry.
+// monkey (through InstrumentStateProblem), the fuzz targets and the tests:
+// the results are the entries before the first Empty one, back to back from
+// the start of the result area, each filled exactly by chunks of valid
+// lengths, with nothing after the first Empty entry.
 #pragma once
-#include "../../firmware/memory/memory_state.h"
-#include "../../firmware/memory/result_memory.h"
+#include "memory_state.h"
+#include "result_memory.h"
 #include <string>
 
 // An empty string when the directory holds, otherwise what is wrong.
