@@ -272,10 +272,20 @@ bool PlatformConfirm(const char* title, const char* text) {
 }
 
 void PlatformWarn(const char* title, const char* text) {
-    QMessageBox box(QMessageBox::Critical, BoxText(title), BoxText(text), QMessageBox::Ok,
-                    Desktop.main);
+    ShowBox(QMessageBox::Critical, BoxText(title), BoxText(text));
+}
+
+void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, Desktop.main);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool AskBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, Desktop.main);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void PlatformMovieStateChanged() {

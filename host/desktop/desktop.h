@@ -11,6 +11,7 @@
 // state; they never call the firmware.
 #pragma once
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -26,6 +27,11 @@ class QMenuBar;
 class QMimeData;
 class QString;
 struct FrontPanelKey;
+
+// A box over the main window with a plain text (a file name may hold what
+// would read as markup): OK alone, or Yes and No with No the default.
+void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text);
+bool AskBox(QMessageBox::Icon icon, const QString& title, const QString& text);
 
 struct HostWindow : QWidget {
     using Procedure = bool (*)(HostWindow& window, QEvent& event);   // true: handled

@@ -443,11 +443,8 @@ static void SaveScreenshotCommand() {
     std::string error;
     if (!SaveLcdScreenshot(path, scale, &error))
     {
-        QMessageBox box(QMessageBox::Critical, Ui::tr("Save Screenshot"),
-                        Ui::tr("The screenshot could not be written: %1.").arg(QString::fromStdString(error)),
-                        QMessageBox::Ok, Desktop.main);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ShowBox(QMessageBox::Critical, Ui::tr("Save Screenshot"),
+                Ui::tr("The screenshot could not be written: %1.").arg(QString::fromStdString(error)));
     }
 }
 

@@ -33,23 +33,12 @@ QString ImageFilter() { return MemoryImage::tr("Memory images (*.img);;All files
 
 
 void Warn(const QString& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(text), QMessageBox::Ok, Desktop.main);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(QMessageBox::Critical, title, QString::fromStdString(text));
 }
 
-void Tell(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, Desktop.main);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
+void Tell(const QString& title, const QString& text) { ShowBox(QMessageBox::Information, title, text); }
 
-bool Ask(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, Desktop.main);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
+bool Ask(const QString& title, const QString& text) { return AskBox(QMessageBox::Warning, title, text); }
 
 // Writes the memory back to its image before the image is left (exit, or
 // another image opened). True when that is done or there is no image, or

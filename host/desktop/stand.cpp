@@ -34,18 +34,9 @@ constexpr int MaxRecentFiles = 8;
 
 QString MovieFilter() { return Ui::tr("Movies (*.dat);;All files (*)"); }
 
-void Warn(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, Desktop.main);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
+void Warn(const QString& title, const QString& text) { ShowBox(QMessageBox::Critical, title, text); }
 
-bool Ask(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, Desktop.main);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
+bool Ask(const QString& title, const QString& text) { return AskBox(QMessageBox::Question, title, text); }
 
 QString MovieFolder() { return QFileInfo(QString::fromStdString(MovieFilePath)).absolutePath(); }
 

@@ -31,6 +31,20 @@ struct Conversion {
     std::string generated;  // the written text_data.cpp, if any
 };
 
+// Runs a generator's command line, reads what it wrote to out and removes
+// the folder its sources were put in.
+Conversion RunAndRead(const std::string& command, const std::filesystem::path& out, const std::filesystem::path& dir) {
+    Conversion run{-1, {}, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+        run.status = pclose(pipe);
+    }
+    if (std::ifstream in{out, std::ios::binary}) run.generated.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
 Conversion Convert(const Sources& s) {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -50,15 +64,7 @@ Conversion Convert(const Sources& s) {
     }
     fs::path out = dir / "text_data.cpp";
     std::string command = std::string(ZOLMAR_TEXTCONV_EXE) + " --texts " + dir.string() + " -o " + out.string() + " 2>&1";
-    Conversion run{-1, {}, {}};
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-        run.status = pclose(pipe);
-    }
-    if (std::ifstream in{out, std::ios::binary}) run.generated.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove_all(dir);
-    return run;
+    return RunAndRead(command, out, dir);
 }
 
 TEST(TextConv, GoodSourcesConvert) {
@@ -145,15 +151,7 @@ Conversion Name(const std::string& master) {
     fs::path out = dir / "text_ids.h";
     std::string command =
         std::string(ZOLMAR_TEXTNAMES_EXE) + " --master " + (dir / "en.txt").string() + " -o " + out.string() + " 2>&1";
-    Conversion run{-1, {}, {}};
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-        run.status = pclose(pipe);
-    }
-    if (std::ifstream in{out, std::ios::binary}) run.generated.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove_all(dir);
-    return run;
+    return RunAndRead(command, out, dir);
 }
 
 TEST(TextNames, EveryNamedTextGetsItsConstant) {
