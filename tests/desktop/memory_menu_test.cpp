@@ -111,7 +111,9 @@ Bytes ImageToRepair() {
 
 // A real zolmar-demo on the offscreen platform, with a home of its own so
 // that it never touches the user's settings.
+// Its error output goes to home/demo.err, for the failure message.
 pid_t StartDemo(const QString& home, const QStringList& args, rlim_t fileSizeLimit = 0) {
+    const std::string errors = (home + "/demo.err").toStdString();
     pid_t pid = fork();
     if (pid == 0) {
         if (fileSizeLimit != 0) {
@@ -129,21 +131,36 @@ pid_t StartDemo(const QString& home, const QStringList& args, rlim_t fileSizeLim
         std::vector<char*> argv;
         for (std::string& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
+        freopen(errors.c_str(), "w", stderr);
         execv(ZOLMAR_DEMO_EXE, argv.data());
         _exit(127);
     }
     return pid;
 }
 
-// Waits up to seconds for a file to exist.
-bool WaitForFile(const QString& path, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        if (QFile::exists(path)) return true;
+// Waits for the program to take its image's lock. A loaded machine can
+// take long to start it, so the wait is generous; a program that ended
+// instead is not waited for, and what it said becomes the failure message.
+QString WaitForLock(pid_t pid, const QString& home, const QString& lock) {
+    for (int i = 0; i < 120 * 100; ++i) {
+        if (QFile::exists(lock)) return {};
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            QFile errors(home + "/demo.err");
+            errors.open(QIODevice::ReadOnly);
+            return QString("zolmar-demo ended (status %1) before taking the lock: %2")
+                .arg(status).arg(QString::fromLocal8Bit(errors.readAll()));
+        }
         usleep(10000);
     }
-    return false;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return "zolmar-demo took no lock in 120 s";
 }
+#define VERIFY_LOCKED(pid, lock) do { \
+        const QString why = WaitForLock(pid, dir.path(), lock); \
+        QVERIFY2(why.isEmpty(), qPrintable(why)); \
+    } while (false)
 
 // The power-on stand-in of the running-instrument test: at its first power-on
 // it runs the test's step while "on", then reads keys until POWER; at the
@@ -503,7 +520,7 @@ private Q_SLOTS:
         const QString image = Path("signal.img"), lock = Path(".signal.img.lock");
         QFile::remove(image);
         pid_t pid = StartDemo(dir.path(), {"--memory", image});
-        QVERIFY(WaitForFile(lock, 20));
+        VERIFY_LOCKED(pid, lock);
         // An empty memory that does not change is not written before the
         // signal: what is there afterwards, the signal wrote.
         QVERIFY(!QFile::exists(image));
@@ -525,7 +542,7 @@ private Q_SLOTS:
         const Bytes kept = Slurp(image);
         QVERIFY(kept.size() > 200);
         pid_t pid = StartDemo(dir.path(), {"--memory", image}, 200);
-        QVERIFY(WaitForFile(Path(".limited.img.lock"), 20));
+        VERIFY_LOCKED(pid, Path(".limited.img.lock"));
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -551,8 +568,13 @@ private Q_SLOTS:
             _exit(127);
         }
         ::close(fds[1]);
+        // The server goes with the test, whichever way the test ends.
+        struct EndServer {
+            pid_t pid;
+            ~EndServer() { if (pid > 0) { kill(pid, SIGTERM); waitpid(pid, nullptr, 0); } }
+        } endServer{server};
         char number[16] = {};
-        QVERIFY(read(fds[0], number, sizeof number - 1) > 0);
+        QVERIFY2(read(fds[0], number, sizeof number - 1) > 0, "Xvfb named no display");
         ::close(fds[0]);
         const QString image = Path("display.img"), lock = Path(".display.img.lock");
         setenv("DISPLAY", (":" + QString(number).trimmed()).toLocal8Bit().constData(), 1);
@@ -564,10 +586,15 @@ private Q_SLOTS:
         pid_t pid = StartDemo(dir.path(), {"--memory", image, "-platform", "xcb"});
         if (!asan.isEmpty()) qputenv("ASAN_OPTIONS", asan);
         unsetenv("DISPLAY");
-        QVERIFY(WaitForFile(lock, 20));
+        const QString why = WaitForLock(pid, dir.path(), lock);
+        // A server the program cannot reach is this machine's fault, not the
+        // program's: nothing here tests connecting.
+        if (why.contains("could not connect to display")) QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY(!QFile::exists(image));
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
+        endServer.pid = 0;
         int status = 0;
         waitpid(pid, &status, 0);
         QVERIFY(WIFEXITED(status));
