@@ -74,11 +74,12 @@ static_assert(OptOffTime5Min == OptOffTimeOff + 1 && OptOffTime15Min == OptOffTi
 int32_t OptionOf(const uint32_t* value) { return value ? static_cast<int32_t>(*value) : FirstAutoOffOption; }
 
 // True when the armed timer's time has run out since the stamp. The
-// difference keeps the comparison right when TickCount wraps.
+// difference keeps the comparison right when TickCount wraps. A read of the
+// clock, not a wait: it runs once a second and must not keep the host awake.
 bool TimerExpired(uint32_t armBit, int32_t option, uint32_t stamp) {
     if (!(ActivityMode & armBit)) return false;
     uint32_t timeout = AutoOffTicks(option);
-    return timeout != 0 && GetTicks() - stamp > timeout;
+    return timeout != 0 && TicksNow() - stamp > timeout;
 }
 
 }  // namespace
