@@ -127,5 +127,6 @@ bool LoadTdrWaveform(bool asReference) {
 }
 
 bool IsL1ContinuousTdr() {
-    return ParamGet(ParamIdMeasuringMode) == OptMeasuringModeTdr && ParamGet(ParamIdMode) == OptModeL1Continuous;
+    const uint32_t mode = ParamGet(ParamIdMode);
+    return ParamGet(ParamIdMeasuringMode) == OptMeasuringModeTdr && (mode == OptModeL1Continuous || mode == OptModeL2Continuous);
 }

@@ -33,10 +33,13 @@ int32_t SaveTdrResult(bool automatic);
 
 // Lets the user pick a stored result and reads its traces into the
 // TraceSet. The result brings its settings but not the PV UNIT; a
-// reference (listing only "L1 CONTINUOUS" results) also leaves the MODE.
-// False when nothing was picked.
+// reference (listing only the results IsL1ContinuousTdr accepts) also
+// leaves the MODE. False when nothing was picked.
 bool LoadTdrWaveform(bool asReference);
 
 // The reference filter: the live settings (the candidate's, while the
-// browser lists) are a TDR measurement in "L1 CONTINUOUS".
+// browser lists) are a TDR measurement of one pair, continuous: "L1
+// CONTINUOUS" or "L2 CONTINUOUS", so that a good pair of the same cable can
+// be the reference of a suspect one. Results of the other modes hold other
+// traces (both pairs, envelopes, a difference) and are not offered.
 bool IsL1ContinuousTdr();

@@ -207,33 +207,60 @@ TEST_F(ResultsTest, RecalledResultBringsItsTracesAndSettingsButNotThePvUnit) {
     }
 }
 
-TEST_F(ResultsTest, ReferenceListsOnlyL1ContinuousResultsAndKeepsTheMode) {
-    FillTraces();
-    SaveNamed("CONT A", OptModeL1Continuous);
-    Traces.l1.fill(1234);
-    SaveNamed("PAIRS", OptModeL1AndL2);
-    SaveNamed("CONT B", OptModeL1Continuous);
+// A reference is a continuous measurement of one pair, L1 or L2 (a good pair
+// of the same cable); a result of any other mode, or of another measuring
+// mode, holds other traces and is not offered.
+TEST_F(ResultsTest, AReferenceIsAContinuousResultOfEitherPairAndKeepsTheMode) {
+    struct Case {
+        const char* name;
+        uint32_t measuring, mode;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"L1 CONT", OptMeasuringModeTdr, OptModeL1Continuous, true},
+        {"L2 CONT", OptMeasuringModeTdr, OptModeL2Continuous, true},
+        {"L1 INDIV", OptMeasuringModeTdr, OptModeL1Individual, false},
+        {"L2 INDIV", OptMeasuringModeTdr, OptModeL2Individual, false},
+        {"L1 LONG", OptMeasuringModeTdr, OptModeL1LongTime, false},
+        {"L2 LONG", OptMeasuringModeTdr, OptModeL2LongTime, false},
+        {"PAIRS", OptMeasuringModeTdr, OptModeL1AndL2, false},
+        {"L1-L2", OptMeasuringModeTdr, OptModeL1MinusL2, false},
+        {"XTALK", OptMeasuringModeTdr, OptModeXtalk, false},
+        {"AND MEM", OptMeasuringModeTdr, OptModeL1AndMemory, false},
+        {"MINUS MEM", OptMeasuringModeTdr, OptModeL1MinusMemory, false},
+        {"NOISE", OptMeasuringModeNoise, OptModeL1Continuous, false},
+        {"L2 AGAIN", OptMeasuringModeTdr, OptModeL2Continuous, true},
+    };
+    std::vector<std::string> offered;
+    for (const Case& c : cases) {
+        FillTraces();
+        if (std::string(c.name) == "L2 CONT") Traces.l1.fill(1234);   // the one picked below
+        if (c.offered) offered.push_back(c.name);
+        ParamSet(ParamIdMeasuringMode, c.measuring);
+        SaveNamed(c.name, c.mode);
+        EXPECT_EQ(IsL1ContinuousTdr(), c.offered) << c.name;
+    }
+    ASSERT_EQ(ResultCount(), static_cast<int32_t>(std::size(cases)));
+    offered.push_back("-");
+
+    ParamSet(ParamIdMeasuringMode, OptMeasuringModeTdr);
     ParamSet(ParamIdMode, OptModeL1MinusMemory);
+    ParamsInit(false);
     std::vector<std::string> names;
     bool deleteOffered = true;
     config.onSnap = [&](uint32_t) {
-        for (int32_t row = 0; row < 3; ++row) names.push_back(support::TextAt(1, 35 + 11 * row, "-"));
+        for (size_t row = 0; row < offered.size(); ++row) names.push_back(support::TextAt(1, 35 + 11 * static_cast<int32_t>(row), "-"));
         deleteOffered = OnScreen("DELETE") || OnScreen("EMPTY");
     };
     ASSERT_TRUE(Load(true, "wait:500 snap DOWN ENTER"));
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(names, (std::vector<std::string>{"CONT A", "CONT B", "-"}));
+    EXPECT_EQ(names, offered);
     EXPECT_FALSE(deleteOffered);
+    // The L2 result picked: its trace in both buffers, the comparison mode kept.
     EXPECT_EQ(ParamGet(ParamIdMode), static_cast<uint32_t>(OptModeL1MinusMemory));
-    EXPECT_EQ(std::string(ParamTextBuffer(ParamIdResultName)), "CONT B");
+    EXPECT_EQ(std::string(ParamTextBuffer(ParamIdResultName)), "L2 CONT");
     EXPECT_EQ(Traces.second[1000], 1234);
-
-    // A result of another measuring mode is no reference either.
-    ParamSet(ParamIdMeasuringMode, OptMeasuringModeNoise);
-    EXPECT_FALSE(IsL1ContinuousTdr());
-    ParamSet(ParamIdMeasuringMode, OptMeasuringModeTdr);
-    ParamSet(ParamIdMode, OptModeL1Continuous);
-    EXPECT_TRUE(IsL1ContinuousTdr());
+    EXPECT_EQ(Traces.l1[0], 1234);
 }
 
 TEST_F(ResultsTest, NothingPickedLoadsNothing) {
