@@ -131,7 +131,7 @@ void OpenDemonstrationImage() {
         Warn(title, error);
         return;
     }
-    if (!Ask(title, MemoryImage::tr("The instrument's memory is replaced by the demonstration's: three stored results and three "
+    if (!Ask(title, MemoryImage::tr("The instrument's memory is replaced by the demonstration's: four stored results and three "
                        "stored setups. It is kept in no image; File > Memory > Save Image As... keeps it.\n\nContinue?")))
         return;
     if (!WriteBackOrConfirm(MemoryImage::tr("Open the demonstration anyway?"))) return;

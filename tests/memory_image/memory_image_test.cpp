@@ -893,11 +893,12 @@ TEST(DemoImage, LoadsWithTheStoredResultsAndSetups) {
         const char* title;
         std::vector<std::string> names, second, times;   // the columns
     } cases[] = {
-        {"F1", "STORED WAVEFORMS", {"OPEN END", "TWO PAIRS", "WET JOINT"}, {"L1 CONTINUOUS", "L1 & L2", "L1 LONG TIME"},
-         {"18/12/2026-09:00:12", "18/12/2026-09:00:36", "18/12/2026-09:00:49"}},
-        {"F2", "STORED SETUPS", {"COURSE"}, {"L1 CONTINUOUS"}, {"18/12/2026-09:00:21"}},
+        {"F1", "STORED WAVEFORMS", {"GOOD PAIR", "OPEN END", "TWO PAIRS", "WET JOINT"},
+         {"L2 CONTINUOUS", "L1 CONTINUOUS", "L1 & L2", "L1 LONG TIME"},
+         {"18/12/2026-09:00:09", "18/12/2026-09:00:22", "18/12/2026-09:00:46", "18/12/2026-09:00:59"}},
+        {"F2", "STORED SETUPS", {"COURSE"}, {"L1 CONTINUOUS"}, {"18/12/2026-09:00:31"}},
         {"F3", "STORED V/2 VALUES", {"A2Y 040", "A02Y 050"}, {"NON-LOADED", "NON-LOADED"},
-         {"18/12/2026-09:00:16", "18/12/2026-09:00:41"}},
+         {"18/12/2026-09:00:26", "18/12/2026-09:00:50"}},
     };
     ASSERT_TRUE(CheckMemoryImage(Slurp(DemoImage), nullptr, nullptr)) << DemoImage << StaleDemo;
     const std::string dir = Folder();
@@ -913,7 +914,7 @@ TEST(DemoImage, LoadsWithTheStoredResultsAndSetups) {
     }
     // A recalled result is the TDR screen of the stored measurement.
     Spit(dir + "/course.img", Slurp(DemoImage));
-    RunResult r = RunTool({"--memory", dir + "/course.img", "--keys", PowerOn + " RCL wait:300 F1 wait:500 DOWN ENTER wait:1000",
+    RunResult r = RunTool({"--memory", dir + "/course.img", "--keys", PowerOn + " RCL wait:300 F1 wait:500 DOWN DOWN ENTER wait:1000",
                            "--screen-text"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* shown : {"TWO PAIRS", "MEMORY", "A02Y"})

@@ -12,6 +12,7 @@
 // (every screen, or one with --gtest_filter), then look at each one again
 // before committing it.
 #include "headless.h"
+#include "memory_image.h"
 #include "png_io.h"
 #include "../../firmware/memory/memory.h"
 #include "../../firmware/params/param_ids.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,9 @@ struct Screen {
     // code while openKeys play.
     void (*open)() = nullptr;
     const char* openKeys = "";
+    // The memory the run starts with: a memory image below the source
+    // folder (nullptr: an empty memory).
+    const char* memory = nullptr;
 };
 
 // Three stored results, one of them unnamed, listed by the browser.
@@ -91,6 +96,13 @@ constexpr Screen Screens[] = {
     {"save_setup_de", 0x07, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
     {"save_setup_ru", 0x19, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
     {"save_setup_fr", 0x0C, "POWER wait:2000", OpenSaveSetup, "7 7 wait:800 2"},
+    // The comparison modes on the demonstration's memory, measuring against
+    // the first reference offered (its good pair, stored in L2 CONTINUOUS).
+    {"l1_and_memory_demo", 0x09, "POWER wait:2000 DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER wait:500 ENTER wait:500 START wait:1500",
+     nullptr, "", "resources/demo-memory.img"},
+    {"l1_minus_memory_demo", 0x09,
+     "POWER wait:2000 DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER wait:500 ENTER wait:500 START wait:1500", nullptr, "",
+     "resources/demo-memory.img"},
 };
 
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
@@ -133,6 +145,12 @@ TEST_P(ReferenceScreen, MatchesTheReviewedPicture) {
     config.pcLanguage = screen.pcLanguage;
     std::string error;
     ASSERT_TRUE(ParseScript(screen.keys, config.script, error)) << error;
+    if (screen.memory) {
+        std::vector<uint8_t> body;
+        const std::string image = std::string(ZOLMAR_SOURCE_DIR) + "/" + screen.memory;
+        ASSERT_EQ(ReadMemoryImageFile(image, &body, &error), MemoryImageRead::Loaded) << error;
+        config.onStart = [body] { ApplyMemoryImageBody(body); };
+    }
     HeadlessRun(config);
     if (screen.open) {
         config.script.clear();

@@ -52,10 +52,10 @@
         <translation>Das Vorführabbild ist nicht installiert (share/zolmar-demo/demo-memory.img neben dem Programm).</translation>
     </message>
     <message>
-        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: three stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
+        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: four stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
 
 Continue?</source>
-        <translation>Der Speicher des Geräts wird durch den der Vorführung ersetzt: drei gespeicherte Ergebnisse und drei gespeicherte Einstellungen. Er wird in keinem Abbild aufbewahrt; Datei &gt; Speicher &gt; Abbild speichern unter... bewahrt ihn auf.
+        <translation>Der Speicher des Geräts wird durch den der Vorführung ersetzt: vier gespeicherte Ergebnisse und drei gespeicherte Einstellungen. Er wird in keinem Abbild aufbewahrt; Datei &gt; Speicher &gt; Abbild speichern unter... bewahrt ihn auf.
 
 Fortfahren?</translation>
     </message>

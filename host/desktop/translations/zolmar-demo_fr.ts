@@ -52,10 +52,10 @@
         <translation>L&apos;image de démonstration n&apos;est pas installée (share/zolmar-demo/demo-memory.img à côté du programme).</translation>
     </message>
     <message>
-        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: three stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
+        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: four stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
 
 Continue?</source>
-        <translation>La mémoire de l&apos;appareil est remplacée par celle de la démonstration : trois résultats et trois configurations enregistrés. Elle n&apos;est conservée dans aucune image ; Fichier &gt; Mémoire &gt; Enregistrer l&apos;image sous... la conserve.
+        <translation>La mémoire de l&apos;appareil est remplacée par celle de la démonstration : quatre résultats et trois configurations enregistrés. Elle n&apos;est conservée dans aucune image ; Fichier &gt; Mémoire &gt; Enregistrer l&apos;image sous... la conserve.
 
 Continuer ?</translation>
     </message>

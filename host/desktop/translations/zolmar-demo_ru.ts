@@ -52,10 +52,10 @@
         <translation>Демонстрационный образ не установлен (share/zolmar-demo/demo-memory.img рядом с программой).</translation>
     </message>
     <message>
-        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: three stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
+        <source>The instrument&apos;s memory is replaced by the demonstration&apos;s: four stored results and three stored setups. It is kept in no image; File &gt; Memory &gt; Save Image As... keeps it.
 
 Continue?</source>
-        <translation>Память прибора будет заменена демонстрационной: три сохранённых результата и три сохранённые настройки. Она не хранится ни в каком образе; Файл &gt; Память &gt; Сохранить образ как... сохранит её.
+        <translation>Память прибора будет заменена демонстрационной: четыре сохранённых результата и три сохранённые настройки. Она не хранится ни в каком образе; Файл &gt; Память &gt; Сохранить образ как... сохранит её.
 
 Продолжить?</translation>
     </message>
