@@ -660,6 +660,12 @@ void DesktopPrepareApplication() {
     // The windows paint with the raster engine; loading a GL driver would
     // only cost start-up time and memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The second's repaint sends a few digits. Through a shared-memory image
+    // the backing store would first wait for the X server to answer a round
+    // trip (it must not draw into pixels the server may still be reading):
+    // two more wake-ups a second, two threads woken, for a few hundred bytes
+    // that the socket carries as cheaply.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The menu bar belongs to the window, above the panel, even where the
     // desktop offers a global one; asking the desktop for one would also
     // start a session-bus thread before the first frame.
