@@ -122,6 +122,22 @@ void ForgetKeptGlyphs(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     ForgetColumns(Keeping.fresh, Keeping.freshCount, x1, x2);
 }
 
+uint32_t WatchedAreasIntact = 0;
+static ScreenBox WatchedBoxes[WatchedAreaCount];
+
+void WatchArea(uint32_t area, ScreenBox box) {
+    if (area >= WatchedAreaCount) return;
+    WatchedBoxes[area] = box;
+    WatchedAreasIntact |= 1u << area;
+}
+
+void NoteWatchedWrite(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    for (uint32_t area = 0; area < WatchedAreaCount; ++area) {
+        const ScreenBox& b = WatchedBoxes[area];
+        if (x1 <= b.x2 && x2 >= b.x1 && y1 <= b.y2 && y2 >= b.y1) WatchedAreasIntact &= ~(1u << area);
+    }
+}
+
 namespace {
 
 // PutChar without the record: answers the width painted, 0 if dropped.
@@ -145,6 +161,7 @@ uint32_t DrawGlyph(uint8_t code) {
         TextCursorX += w;
         return w;
     }
+    if (WatchedAreasIntact != 0) NoteWatchedWrite(x, y, x + int32_t(w) - 1, y + font.height - 1);
     // Each row goes out as runs of one colour; the checks above keep the
     // glyph on the screen, so only a colour SetPixel would drop is skipped.
     for (int32_t r = 0; r < font.height; ++r) {
@@ -349,17 +366,20 @@ int PrintFiguresF(const char* format, ...) {
 
 static ModuleState<TextCursorX, TextCursorY, CurrentFont, FontHeight, ForegroundColour, BackgroundColour, Run> TextState;
 
-// What is kept holds only while the screen is the one it was kept on: a new
-// run or a state put back forgets it.
+// What is kept, and what the watched areas' drawers remember, holds only
+// while the screen is the one it was kept on: a new run or a state put back
+// forgets it.
 void TextResetForNewRun() {
     TextState.Reset();
     Keeping = {};
     KeptGlyphCount = 0;
+    WatchedAreasIntact = 0;
 }
 void TextCopyState(StateCopyOp op) {
     TextState.Copy(op);
     if (op == StateCopyOp::PutBack) {
         Keeping = {};
         KeptGlyphCount = 0;
+        WatchedAreasIntact = 0;
     }
 }

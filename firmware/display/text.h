@@ -60,8 +60,23 @@ void KeepGlyphsEnd();
 // a kept glyph forgets it.
 extern int32_t KeptGlyphCount;
 void ForgetKeptGlyphs(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// Screen areas whose drawer remembers what it drew there (the trace plot and
+// its overview box), so that it can leave alone what would come out the
+// same. Any write into an area clears its bit in WatchedAreasIntact, glyphs
+// included: the drawer trusts what it remembers only while the bit is set,
+// and sets it again after its own writes.
+struct ScreenBox {
+    int32_t x1, y1, x2, y2;   // corners inclusive
+};
+constexpr uint32_t WatchedAreaCount = 2;
+extern uint32_t WatchedAreasIntact;
+void WatchArea(uint32_t area, ScreenBox box);   // and sets its bit
+void NoteWatchedWrite(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 inline void NoteScreenWrite(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (KeptGlyphCount != 0) ForgetKeptGlyphs(x1, y1, x2, y2);
+    if (WatchedAreasIntact != 0) NoteWatchedWrite(x1, y1, x2, y2);
 }
 
 // Resets the text state as at program start.

@@ -9,6 +9,7 @@
 #include "../params/params.h"
 
 TraceView View;
+bool PlotRemembersColumns = true;
 
 namespace {
 
@@ -84,6 +85,165 @@ struct DeferredClear {
 };
 DeferredClear Deferred;
 
+// What each column of the plot and of the overview bar shows, so that a
+// redraw leaves alone the columns that would come out the same: in a
+// continuous measurement of an unchanged cable, nearly all of them. Per
+// column the runs last drawn into it, in order: drawn over themselves again
+// they give the same cells (the last run over a cell decides it), so a
+// column whose next runs are the same is not drawn. Where the redraw clears
+// the plot first, the column must also be clean: white but for its runs.
+// A column that differs is drawn as it comes, all its runs in their order,
+// exactly as without the memory. What is remembered is trusted only while
+// the area's watched bit is set: nothing else has drawn there since. Once
+// something has, the plot is trusted again only after it is filled white
+// whole (the first redraw after ForgetPlotArea): a clearing of only what it
+// drew would leave what the others drew. The bar is cleared by runs of its
+// own shade, which are remembered with the rest: after one redraw that drew
+// every column and the frame, each column shows its runs, which is all that
+// the next comparison needs.
+// A run as one word: top row, bottom row and colour of a column's cells.
+// Rows and colours of the screen fit in a byte each.
+using ColumnRun = uint32_t;
+static_assert(LcdHeight <= 256);
+constexpr ColumnRun RunOf(int32_t top, int32_t bottom, uint32_t colour) {
+    return static_cast<uint32_t>(top & 0xff) | static_cast<uint32_t>(bottom & 0xff) << 8 | (colour & 0xff) << 16;
+}
+// The most a redraw draws into one column: three traces, the marker and
+// the cursor (the overview bar: its shade and three miniatures). A column
+// with more is never found the same.
+constexpr size_t MaxColumnRuns = 6;
+
+struct ColumnPicture {
+    uint8_t count;   // runs remembered; 0 once the column is found different
+    bool clean;
+    std::array<ColumnRun, MaxColumnRuns> runs;
+};
+
+// While a redraw is recorded, each column counts its runs against what it
+// shows; the first run that differs draws the column's runs so far, and it
+// and every run after it take the places of the remembered ones.
+template <size_t Columns>
+struct ColumnMemory {
+    int32_t left;   // screen x of column 0
+    bool recording, trusted, clearing;
+    std::array<ColumnPicture, Columns> shown;
+    std::array<uint8_t, Columns> planned;   // runs of this redraw so far
+    std::array<bool, Columns> drawing;      // found different: drawn as its runs come
+};
+
+// The watched areas: the plot, and the overview box with its frame.
+constexpr uint32_t PlotArea = 0, OverviewArea = 1;
+static_assert(OverviewArea < WatchedAreaCount);
+constexpr ScreenBox PlotBox = {0, PlotTop, PlotColumns - 1, PlotTop + PlotHeight - 1};
+constexpr ScreenBox OverviewBox = {OverviewX, OverviewY, OverviewX + OverviewWidth - 1, OverviewY + OverviewHeight - 1};
+
+ColumnMemory<PlotColumns> PlotMemory = {0, false, false, false, {}, {}, {}};
+ColumnMemory<OverviewColumns> BarMemory = {OverviewX + 1, false, false, false, {}, {}, {}};
+
+bool Trusted(uint32_t area) { return ((WatchedAreasIntact >> area) & 1u) != 0; }
+
+template <size_t Columns>
+void PaintRun(const ColumnMemory<Columns>& m, size_t i, ColumnRun run) {
+    const int32_t top = static_cast<int32_t>(run & 0xff), bottom = static_cast<int32_t>(run >> 8 & 0xff);
+    DrawVLine(m.left + static_cast<int32_t>(i), top, bottom - top + 1, run >> 16);
+}
+
+// Without PlotRemembersColumns nothing is recorded: every run is drawn at
+// once, as it comes. Untrusted, every column is drawn.
+template <size_t Columns>
+void BeginColumns(ColumnMemory<Columns>& m, bool trusted, bool clearing) {
+    m.recording = PlotRemembersColumns;
+    m.trusted = trusted;
+    m.clearing = clearing;
+    m.planned.fill(0);
+    m.drawing.fill(!trusted);
+    if (!trusted)
+        for (ColumnPicture& c : m.shown) c = {0, clearing, {}};
+}
+
+// The column found different: drawn from its first run on. Drawn without
+// clearing, it is clean only if it was white.
+template <size_t Columns>
+void StartDrawingColumn(ColumnMemory<Columns>& m, size_t i, size_t runsSoFar) {
+    ColumnPicture& c = m.shown[i];
+    m.drawing[i] = true;
+    for (size_t r = 0; r < runsSoFar; ++r) PaintRun(m, i, c.runs[r]);   // the same as remembered so far
+    c.clean = m.clearing || (c.clean && c.count == 0);
+    c.count = 0;
+}
+
+template <size_t Columns>
+[[gnu::noinline]] void DrawColumnRun(ColumnMemory<Columns>& m, size_t i, ColumnRun run) {
+    const size_t k = m.planned[i];
+    if (!m.drawing[i]) StartDrawingColumn(m, i, k);
+    PaintRun(m, i, run);
+    if (k < MaxColumnRuns) m.shown[i].runs[k] = run;
+    if (k <= MaxColumnRuns) m.planned[i] = static_cast<uint8_t>(k + 1);
+}
+
+// One run into column x (of the area's own columns); drawn at once unless a
+// redraw is being recorded. Called for every column of every trace.
+template <size_t Columns>
+inline void ColumnRunTo(ColumnMemory<Columns>& m, int32_t x, int32_t top, int32_t bottom, uint32_t colour) {
+    if (!m.recording || x < 0 || x >= static_cast<int32_t>(Columns)) {
+        DrawVLine(m.left + x, top, bottom - top + 1, colour);
+        return;
+    }
+    const size_t i = static_cast<size_t>(x);
+    const ColumnRun run = RunOf(top, bottom, colour);
+    const ColumnPicture& c = m.shown[i];
+    const size_t k = m.planned[i];
+    if (k < c.count && c.runs[k] == run) m.planned[i] = static_cast<uint8_t>(k + 1);
+    else DrawColumnRun(m, i, run);
+}
+
+// The columns that got fewer runs, or that the clearing would change, are
+// drawn now; then every column shows what it was planned to.
+template <size_t Columns>
+void EndColumns(ColumnMemory<Columns>& m) {
+    if (!m.recording) {
+        m.drawing.fill(true);
+        return;
+    }
+    for (size_t i = 0; i < Columns; ++i) {
+        ColumnPicture& c = m.shown[i];
+        const size_t n = m.planned[i];
+        if (!m.drawing[i] && (n != c.count || (m.clearing && !c.clean))) StartDrawingColumn(m, i, n);
+        if (n > MaxColumnRuns) c.clean = false;   // not all remembered: found different next time
+        c.count = static_cast<uint8_t>(n > MaxColumnRuns ? 0 : n);
+    }
+    m.recording = false;
+}
+
+// The columns white: what ClearPlotArea or an erased line leaves.
+template <size_t Columns>
+void WhiteColumn(ColumnMemory<Columns>& m, size_t i) {
+    m.shown[i].count = 0;
+    m.shown[i].clean = true;
+}
+
+void ForgetColumns() { WatchedAreasIntact &= ~((1u << PlotArea) | (1u << OverviewArea)); }
+
+// The plot white: filled whole, or cleared where it was drawn. Answers
+// whether it is known afterwards: filled whole it is; cleared, only if
+// nothing else drew on it meanwhile (what the others drew may lie
+// elsewhere).
+bool WhitenPlot() {
+    const bool known = !Dirt.known || Trusted(PlotArea);
+    if (!Dirt.known) {
+        FillRect(0, PlotTop, PlotColumns, PlotHeight, PlotColour);
+    } else {
+        for (int32_t x = 0; x < PlotColumns; ++x) {
+            size_t i = static_cast<size_t>(x);
+            if (Dirt.top[i] <= Dirt.bottom[i]) DrawVLine(x, Dirt.top[i], Dirt.bottom[i] - Dirt.top[i] + 1, PlotColour);
+        }
+    }
+    ForgetDirt(true);
+    if (known)
+        for (size_t i = 0; i < PlotColumns; ++i) WhiteColumn(PlotMemory, i);
+    return known;
+}
+
 // Rows top..bottom of the plot as bits.
 RowBits RowsOf(int32_t top, int32_t bottom) {
     RowBits bits{};
@@ -127,7 +287,7 @@ inline void NoteDrawn(int32_t x, int32_t top, int32_t bottom) {
 
 void BeginPlotClear() {
     if (!Dirt.known) {
-        ClearPlotArea();   // nothing known to keep: the whole area at once
+        WhitenPlot();   // nothing known to keep: the whole area at once
         return;
     }
     Deferred.earlier = Dirt;
@@ -156,7 +316,7 @@ void FinishPlotClear() {
     for (int32_t x = 0; x < PlotColumns; ++x) {
         const size_t i = static_cast<size_t>(x);
         const int32_t top = Deferred.earlier.top[i], bottom = Deferred.earlier.bottom[i];
-        if (top > bottom) continue;
+        if (top > bottom || !PlotMemory.drawing[i]) continue;   // not drawn: clean already
         if (Deferred.gapped[i]) {
             ClearRowsBut(x, top, bottom, Deferred.drawn[i]);
             continue;
@@ -208,12 +368,11 @@ int32_t LastReadable() {
 
 int32_t Step() { return View.step > 0 ? View.step : 1; }
 
-// Vertical segment from the previous y to y, inclusive: one column of a
+// Vertical segment from the previous y to y, inclusive: column x of a
 // connected polyline.
-void DrawSegment(int32_t x, int32_t previousY, int32_t y, uint32_t colour) {
-    int32_t top = previousY < y ? previousY : y;
-    int32_t bottom = previousY < y ? y : previousY;
-    DrawVLine(x, top, bottom - top + 1, colour);
+template <size_t Columns>
+void DrawSegment(ColumnMemory<Columns>& m, int32_t x, int32_t previousY, int32_t y, uint32_t colour) {
+    ColumnRunTo(m, x, previousY < y ? previousY : y, previousY < y ? y : previousY, colour);
 }
 
 // Column of a sample on the plot, or -1 when it is not in view.
@@ -226,7 +385,7 @@ int32_t ColumnOf(int32_t sample) {
 void DrawLineAt(int32_t sample, uint32_t colour) {
     int32_t column = ColumnOf(sample);
     if (column < 0) return;
-    DrawVLine(column, PlotTop, PlotHeight, colour);
+    ColumnRunTo(PlotMemory, column, PlotTop, PlotTop + PlotHeight - 1, colour);
     if (colour != PlotColour) NoteDrawn(column, PlotTop, PlotTop + PlotHeight - 1);
 }
 
@@ -293,15 +452,7 @@ float MetresPerSample() {
 // ---- drawing ----
 
 void ClearPlotArea() {
-    if (!Dirt.known) {
-        FillRect(0, PlotTop, PlotColumns, PlotHeight, PlotColour);
-    } else {
-        for (int32_t x = 0; x < PlotColumns; ++x) {
-            size_t i = static_cast<size_t>(x);
-            if (Dirt.top[i] <= Dirt.bottom[i]) DrawVLine(x, Dirt.top[i], Dirt.bottom[i] - Dirt.top[i] + 1, PlotColour);
-        }
-    }
-    ForgetDirt(true);
+    if (WhitenPlot()) WatchArea(PlotArea, PlotBox);
 }
 
 void DrawTrace(const TraceBuffer& buffer, uint32_t colour, int32_t offset) {
@@ -314,7 +465,7 @@ void DrawTrace(const TraceBuffer& buffer, uint32_t colour, int32_t offset) {
         int32_t v = (buffer[static_cast<size_t>(index)] >> 9) + offset;
         int32_t y = PlotBaseline - Clamp(v, -PlotHalfSwing, PlotHalfSwing);
         if (x == 0) previousY = y;
-        DrawSegment(x, previousY, y, colour);
+        DrawSegment(PlotMemory, x, previousY, y, colour);
         NoteDrawn(x, previousY < y ? previousY : y, previousY < y ? y : previousY);
         previousY = y;
     }
@@ -323,16 +474,17 @@ void DrawTrace(const TraceBuffer& buffer, uint32_t colour, int32_t offset) {
 void DrawOverview(const TraceBuffer* buffer, uint32_t colour) {
     if (!View.overviewEnabled) return;
     if (buffer == nullptr) {
-        DrawFrame(OverviewX, OverviewY, OverviewWidth, OverviewHeight, Black);
+        // A frame that nothing has drawn over since is there already.
+        if (!BarMemory.recording || !BarMemory.trusted)
+            DrawFrame(OverviewX, OverviewY, OverviewWidth, OverviewHeight, Black);
         int32_t left = View.viewStart / OverviewSamplesPerColumn;
         int32_t right = left + OverviewColumns * Step() / 5;
         const bool same = BarDirt.known && BarDirt.left == left && BarDirt.right == right;
         for (int32_t c = 0; c < OverviewColumns; ++c) {
             uint32_t shade = (left <= c && c <= right) ? 0 : BarGrey;
             const size_t i = static_cast<size_t>(c);
-            if (!same) DrawVLine(OverviewX + 1 + c, OverviewBarTop, OverviewBarHeight, shade);
-            else if (BarDirt.top[i] <= BarDirt.bottom[i])
-                DrawVLine(OverviewX + 1 + c, BarDirt.top[i], BarDirt.bottom[i] - BarDirt.top[i] + 1, shade);
+            if (!same) ColumnRunTo(BarMemory, c, OverviewBarTop, OverviewBarTop + OverviewBarHeight - 1, shade);
+            else if (BarDirt.top[i] <= BarDirt.bottom[i]) ColumnRunTo(BarMemory, c, BarDirt.top[i], BarDirt.bottom[i], shade);
         }
         ForgetBarDirt(true, left, right);
         return;
@@ -343,7 +495,7 @@ void DrawOverview(const TraceBuffer* buffer, uint32_t colour) {
                           OverviewHalfSwing);
         int32_t y = OverviewBaseline - v;
         if (c == 0) previousY = y;
-        DrawSegment(OverviewX + 1 + c, previousY, y, colour);
+        DrawSegment(BarMemory, c, previousY, y, colour);
         const size_t i = static_cast<size_t>(c);
         const int32_t top = previousY < y ? previousY : y, bottom = previousY < y ? y : previousY;
         if (top < BarDirt.top[i]) BarDirt.top[i] = static_cast<int16_t>(top);
@@ -358,27 +510,42 @@ void DrawCursorLines() {
 }
 
 void EraseCursorLines() {
-    DrawLineAt(View.marker, PlotColour);
-    DrawLineAt(View.cursor, PlotColour);
+    const bool known = Trusted(PlotArea);
+    for (int32_t sample : {View.marker, View.cursor}) {
+        DrawLineAt(sample, PlotColour);
+        if (known && ColumnOf(sample) >= 0) WhiteColumn(PlotMemory, static_cast<size_t>(ColumnOf(sample)));
+    }
+    if (known) WatchArea(PlotArea, PlotBox);
 }
 
 void RedrawPlot(bool partial) {
     const MeasuringModeRow& mode = MeasuringModeOf(ParamGet(ParamIdMode));
-    if (!partial) DrawOverview(nullptr, 0);
-    if (mode.longTime && Traces.traceValid) {
+    const bool overview = !partial && View.overviewEnabled;
+    const bool envelopes = mode.longTime && Traces.traceValid;
+    bool clearing = !partial;
+    if (envelopes) {
         // Persistence: the plot is cleared only when the view has moved, so
         // every new trace is drawn over the earlier ones.
         const std::array<int32_t, 3> now = {View.viewStart, View.step, View.pointCount};
-        if (now != View.lastEnvelopeView) BeginPlotClear();
+        clearing = now != View.lastEnvelopeView;
         View.lastEnvelopeView = now;
+    }
+    // Known before, or filled whole by the clearing. The redraw's own writes
+    // need not be watched meanwhile.
+    const bool plotKnown = Trusted(PlotArea) || (clearing && !Dirt.known);
+    const bool barKnown = Trusted(OverviewArea);
+    ForgetColumns();
+    if (overview) BeginColumns(BarMemory, barKnown, false);
+    if (!partial) DrawOverview(nullptr, 0);
+    if (clearing) BeginPlotClear();
+    BeginColumns(PlotMemory, plotKnown, clearing);
+    if (envelopes) {
         DrawTrace(Traces.envelopeMin, Black, 0);
         DrawTrace(Traces.envelopeMax, Black, 0);
         if (!partial) {
             DrawOverview(&Traces.envelopeMin, Black);
             DrawOverview(&Traces.envelopeMax, Black);
         }
-    } else if (!partial) {
-        BeginPlotClear();
     }
     if ((mode.second == SecondTrace::SecondPass && Traces.traceValid) || mode.second == SecondTrace::Memory) {
         DrawTrace(Traces.second, Blue, View.secondOffset);
@@ -389,13 +556,21 @@ void RedrawPlot(bool partial) {
         if (!partial) DrawOverview(&Traces.l1, Black);
     }
     DrawCursorLines();
+    EndColumns(PlotMemory);
     FinishPlotClear();
+    if (plotKnown) WatchArea(PlotArea, PlotBox);
+    // Every column of the bar now shows its runs over whatever was there
+    // (nothing clears it but its own shade), and the frame is drawn unless
+    // it was known: the box is known from here on.
+    if (overview) EndColumns(BarMemory);
+    if (overview || barKnown) WatchArea(OverviewArea, OverviewBox);
 }
 
 void ForgetPlotArea() {
     View.lastEnvelopeView = {-1, -1, -1};
     ForgetDirt(false);
     ForgetBarDirt(false, 0, 0);
+    ForgetColumns();
 }
 
 void DrawDistanceScale() {
@@ -444,5 +619,13 @@ void DrawReadouts() {
 
 static ModuleState<View, Dirt, BarDirt, Deferred> TraceViewState;
 
-void TraceViewResetForNewRun() { TraceViewState.Reset(); }
-void TraceViewCopyState(StateCopyOp op) { TraceViewState.Copy(op); }
+// What the columns show is forgotten, not kept: it holds only for the
+// screen it was remembered on.
+void TraceViewResetForNewRun() {
+    TraceViewState.Reset();
+    ForgetColumns();
+}
+void TraceViewCopyState(StateCopyOp op) {
+    TraceViewState.Copy(op);
+    if (op == StateCopyOp::PutBack) ForgetColumns();
+}

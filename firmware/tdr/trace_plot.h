@@ -54,6 +54,11 @@ float MetresPerSample();
 
 // ---- drawing ----
 
+// Set: a redraw leaves alone the plot and overview columns that would come
+// out as they are. Clear: every redraw draws every column (what the tests
+// compare with).
+extern bool PlotRemembersColumns;
+
 // Afterwards the plot area is white. Only what was drawn on it since the
 // last clear is repainted, unless ForgetPlotArea came in between.
 void ClearPlotArea();

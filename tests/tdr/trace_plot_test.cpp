@@ -4,6 +4,7 @@
 #include "tdr_fixture.h"
 #include "../../firmware/tdr/demo_waveform.h"
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -270,6 +271,97 @@ TEST_F(TracePlot, RedrawEndsAsClearingAndDrawingAfresh) {
         RedrawPlot(false);
         EXPECT_EQ(kept, picture());
     }
+}
+
+// A redraw leaves alone the columns that would come out as they are; the
+// plot and the overview must still show after every step what drawing every
+// column shows: a trace drawn over another by a partial redraw and cleared
+// by the next full one, erased cursor lines, envelopes that grow, a new
+// zoom, two traces; then glyphs and boxes drawn over the plot and the
+// overview by others, the last one over a gap between the traces that grows.
+TEST_F(TracePlot, RedrawsShowWhatDrawingEveryColumnShows) {
+    auto shift = [](int32_t by) {
+        for (size_t i = 0; i < TraceSamples; ++i)
+            Traces.l1[i] = static_cast<int16_t>(std::clamp(DemoWaveform[i] + by, -32768, 32767));
+    };
+    auto picture = [] {
+        std::vector<uint32_t> cells;
+        for (int32_t y = PlotTop; y <= 211; ++y)
+            for (int32_t x = 0; x < PlotColumns; ++x) cells.push_back(GetPixel(x, y));
+        return cells;
+    };
+    auto moveCursor = [](int32_t by) {
+        EraseCursorLines();
+        View.cursor += by;
+        RedrawPlot(true);
+    };
+    const std::vector<std::function<void()>> steps = {
+        [] { RedrawPlot(false); },
+        [] { RedrawPlot(false); },
+        [&] { shift(6000); RedrawPlot(true); },   // drawn over the first trace
+        [] { RedrawPlot(false); },                // which this clears
+        [&] { moveCursor(50); },
+        [&] { shift(-4000); RedrawPlot(false); },
+        [] {
+            ParamSet(ParamIdMode, OptModeL1LongTime);
+            ResetEnvelopes();
+            UpdateEnvelopes();
+            RedrawPlot(false);
+        },
+        [&] { shift(9000); UpdateEnvelopes(); RedrawPlot(false); },
+        [] { RedrawPlot(false); },
+        [&] { moveCursor(-30); },
+        [] {
+            ParamSet(ParamIdZoom, OptZoom2x5);
+            Rezoom();
+            RedrawPlot(false);
+        },
+        [] {
+            ParamSet(ParamIdMode, OptModeL1AndL2);   // two traces apart in most columns
+            for (size_t i = 0; i < TraceSamples; ++i) Traces.second[i] = static_cast<int16_t>(-DemoWaveform[i] / 2);
+            View.secondOffset = 40;
+            RedrawPlot(false);
+        },
+        [&] { moveCursor(20); },
+        [] {
+            // Glyphs over the black trace and on the overview.
+            const int32_t y = PlotBaseline - (Traces.l1[static_cast<size_t>(View.viewStart + 10 * View.step)] >> 9);
+            GotoXY(10, static_cast<uint32_t>(y - 5));
+            PutString("AB");
+            GotoXY(20, 190);
+            PutString("CD");
+            RedrawPlot(false);
+        },
+        [] { RedrawPlot(false); },
+        [] {
+            FillRect(100, PlotTop, 80, 150, 0);      // over both traces and the overview,
+            View.secondOffset = 80;                  // and the gap grows where it was not drawn
+            RedrawPlot(false);
+        },
+        [] { RedrawPlot(false); },
+        [] { RedrawPlot(false); },
+    };
+    auto run = [&](bool remember) {
+        Fresh();
+        PlotRemembersColumns = remember;
+        PreparePlot();
+        ParamSet(ParamIdMode, OptModeL1Continuous);
+        View.cursor = 1137;
+        View.marker = 300;
+        View.markerShown = 1;
+        Rezoom();
+        shift(0);
+        Traces.traceValid = true;
+        std::vector<std::vector<uint32_t>> pictures;
+        for (const auto& step : steps) {
+            step();
+            pictures.push_back(picture());
+        }
+        PlotRemembersColumns = true;
+        return pictures;
+    };
+    const auto drawn = run(false), remembered = run(true);
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_TRUE(drawn[i] == remembered[i]) << "step " << i;
 }
 
 TEST_F(TracePlot, OverviewMarksTheVisibleWindow) {
