@@ -22,6 +22,7 @@
 
 class QAction;
 class QDialog;
+class QIcon;
 class QMenu;
 class QMenuBar;
 class QMimeData;
@@ -131,6 +132,10 @@ void DesktopPrepareApplication();
 bool CreateMainWindow(bool debug);
 // What the first frame does not need (the window icon), once it is shown.
 void FinishStartUp();
+// The window's icon, which decodes a size when asked and keeps none, and
+// the same icon with every size decoded and kept, as QIcon keeps files.
+QIcon ProgramIcon();
+QIcon KeptProgramIcon();
 // Destroys every window and stops the timers (tests create a fresh set).
 void DestroyMainWindow();
 

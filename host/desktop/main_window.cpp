@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -648,11 +649,57 @@ static void BuildMenuBar(bool debug) {
     RebuildScreenMenu();
 }
 
-static QIcon ProgramIcon() {
+// The program's icon. The window manager keeps its own copy of every size
+// once the window has it, so the window's icon decodes a size only when
+// asked and keeps nothing: seven decoded sizes (360 KiB) would stay in
+// memory for no one.
+constexpr std::array<int, 7> ProgramIconSizes{16, 24, 32, 48, 64, 128, 256};
+
+static QString ProgramIconFile(int size) { return QString(":/zolmar/icon_%1.png").arg(size); }
+
+QIcon KeptProgramIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QString(":/zolmar/icon_%1.png").arg(size), QSize(size, size));
+    for (int size : ProgramIconSizes) icon.addFile(ProgramIconFile(size), QSize(size, size));
     return icon;
 }
+
+namespace {
+
+struct ProgramIconEngine : QIconEngine {
+    // One of the sizes in the normal look at scale 1, what the window's icon
+    // is made of: that size's picture as QIcon decodes it, put into no cache.
+    // Anything else as the kept icon gives it.
+    static bool OneOfTheSizes(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+        return mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height() &&
+               std::find(ProgramIconSizes.begin(), ProgramIconSizes.end(), size.width()) != ProgramIconSizes.end();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (OneOfTheSizes(size, mode, state)) return QPixmap::fromImage(QImage(ProgramIconFile(size.width())));
+        return KeptProgramIcon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (scale <= 1.0) return pixmap(size, mode, state);
+        const QSize logical(qRound(size.width() / scale), qRound(size.height() / scale));
+        return KeptProgramIcon().pixmap(logical, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return KeptProgramIcon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : ProgramIconSizes) sizes.append(QSize(size, size));
+        return sizes;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        KeptProgramIcon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
+
+}  // namespace
+
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 void DesktopPrepareApplication() {
     // Whole-number device pixel ratios only (below): the panel and the LCD

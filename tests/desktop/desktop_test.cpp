@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -289,6 +290,26 @@ private Q_SLOTS:
                 for (int x = r.left(); x <= r.right(); ++x, ++compared)
                     if (shown.pixel(x, y) != expected.pixel(x, y)) QFAIL(qPrintable(QString("panel differs at %1, %2").arg(x).arg(y)));
         QVERIFY(compared > 340 * 500 / 3);
+    }
+
+    void windowIconGivesWhatTheKeptIconGives() {
+        // The window's icon decodes on demand; every size the platform sends
+        // the window manager, and any other request, gives the same pixels
+        // as the icon with every size kept.
+        FinishStartUp();
+        const QIcon shown = Desktop.main->windowIcon();
+        const QIcon kept = KeptProgramIcon();
+        QCOMPARE(shown.availableSizes(), kept.availableSizes());
+        QCOMPARE(shown.availableSizes().size(), 7);
+        QList<QSize> asked = kept.availableSizes();
+        asked << QSize(20, 20) << QSize(300, 300) << QSize(40, 30);
+        for (const QSize& size : asked)
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QImage a = shown.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                const QImage b = kept.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                QVERIFY2(!a.isNull() && a == b, qPrintable(QString("%1 x %2, mode %3").arg(size.width()).arg(size.height()).arg(mode)));
+                QCOMPARE(shown.actualSize(size, mode), kept.actualSize(size, mode));
+            }
     }
 
     void clicksPutCodesByKeyKind() {
