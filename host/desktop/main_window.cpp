@@ -287,22 +287,48 @@ static void ReleaseAllKeyButtons() {
 
 // ---- panel and main window ----
 
-static std::optional<QImage> PanelPicture;
 static std::optional<QPixmap> LampPicture;
 static bool LampLit = false;   // as last painted
 
-// The panel's pixels, made from its PNG at build time.
+// The panel's picture in runs of one colour, made from its PNG at build
+// time (tools/rawpicture): a twelfth of its pixels' memory, and nothing to
+// decode from a file for the first frame.
 extern const int32_t PanelPixelsWidth, PanelPixelsHeight;
-extern const uint32_t PanelPixels[];
+extern const uint32_t PanelPixelsColours[], PanelPixelsRuns[], PanelPixelsRowRuns[];
 
-// The panel straight from the program's data: nothing to decode or copy.
-static QImage LoadPanel() {
-    if (PanelPixelsWidth != PanelWidth || PanelPixelsHeight != PanelHeight)
-        return QImage(":/zolmar/bkgnd.png").convertToFormat(QImage::Format_RGB32);
-    return QImage(reinterpret_cast<const uchar*>(PanelPixels), PanelWidth, PanelHeight, 4 * PanelWidth,
-                  QImage::Format_RGB32);
+static bool PanelRunsFit() { return PanelPixelsWidth == PanelWidth && PanelPixelsHeight == PanelHeight; }
+
+// The PNG decoded, only where the runs do not fit the panel.
+static std::optional<QImage> PanelFallback;
+static bool PanelShown = false;   // between CreateMainWindow and DestroyMainWindow
+
+// Panel pixels x1..x2-1 of row y into out.
+static void DecodePanelRow(int32_t y, int32_t x1, int32_t x2, uint32_t* out) {
+    int32_t x = 0;
+    for (uint32_t i = PanelPixelsRowRuns[y]; i < PanelPixelsRowRuns[y + 1] && x < x2; ++i) {
+        const uint32_t run = PanelPixelsRuns[i];
+        const int32_t end = x + static_cast<int32_t>(run & 0xffff);
+        if (end > x1) std::fill(out + (std::max(x, x1) - x1), out + (std::min(end, x2) - x1), PanelPixelsColours[run >> 16]);
+        x = end;
+    }
 }
 
+// The part of the panel's picture under area (in panel pixels), drawn a
+// band of rows at a time from the runs.
+constexpr int32_t PanelBandPixels = PanelWidth * 24;
+static std::array<uint32_t, PanelBandPixels> PanelBand;
+
+static void DrawPanelRuns(QPainter& p, const QRect& area) {
+    const int32_t width = area.width();
+    const int32_t bandRows = PanelBandPixels / width;
+    for (int32_t y = area.top(); y <= area.bottom(); y += bandRows) {
+        const int32_t rows = std::min(bandRows, area.bottom() + 1 - y);
+        for (int32_t row = 0; row < rows; ++row)
+            DecodePanelRow(y + row, area.left(), area.left() + width, PanelBand.data() + row * width);
+        p.drawImage(area.left(), y,
+                    QImage(reinterpret_cast<const uchar*>(PanelBand.data()), width, rows, width * 4, QImage::Format_RGB32));
+    }
+}
 
 // The ON lamp is lit while the instrument is on, that is while the LCD shows
 // the surface.
@@ -312,7 +338,7 @@ static bool PanelProc(HostWindow& w, QEvent& e) {
     if (e.type() != QEvent::Paint) return false;
     QPainter p(&w);
     const QRegion& region = static_cast<QPaintEvent&>(e).region();
-    if (!PanelPicture || PanelPicture->isNull()) {
+    if (!PanelShown || (!PanelRunsFit() && (!PanelFallback || PanelFallback->isNull()))) {
         for (const QRect& r : region) p.fillRect(r, Qt::black);
         return true;
     }
@@ -324,7 +350,14 @@ static bool PanelProc(HostWindow& w, QEvent& e) {
         p.resetTransform();
         p.setClipRect(r);
         p.scale(PanelZoom, PanelZoom);   // pixel replication: no smoothing
-        p.drawImage(0, 0, *PanelPicture);
+        if (PanelRunsFit()) {
+            const QRect area = QRect(QPoint(r.left() / PanelZoom, r.top() / PanelZoom),
+                                     QPoint(r.right() / PanelZoom, r.bottom() / PanelZoom))
+                                   .intersected(QRect(0, 0, PanelWidth, PanelHeight));
+            if (!area.isEmpty()) DrawPanelRuns(p, area);
+        } else {
+            p.drawImage(0, 0, *PanelFallback);
+        }
         if (LampLit && LampPicture) p.drawPixmap(OnLampX, OnLampY, *LampPicture);
     }
     return true;
@@ -740,7 +773,8 @@ bool CreateMainWindow(bool debug) {
     DebugLayout = debug;
     RegisterPictures();
     QGuiApplication::setDesktopFileName("example.zolmar.Demo");
-    PanelPicture.emplace(LoadPanel());
+    if (!PanelRunsFit()) PanelFallback.emplace(QImage(":/zolmar/bkgnd.png").convertToFormat(QImage::Format_RGB32));
+    PanelShown = true;
     LampPicture.emplace(":/zolmar/lamp_on.png");
     LampLit = false;
 
@@ -810,7 +844,8 @@ void DestroyMainWindow() {
     Desktop = DesktopWindowSet{};
     for (KeyButtonState& s : KeyButtons) s = KeyButtonState{};
     PlayedKeys = 0;
-    PanelPicture.reset();
+    PanelFallback.reset();
+    PanelShown = false;
     LampPicture.reset();
     PanelZoom = 1;
 }
