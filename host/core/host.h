@@ -74,9 +74,10 @@ void HostResetForNewRun();
 // the memory image included), or puts it back.
 void HostCopyState(StateCopyOp op);
 
-// The LcdSurface cells and their RGB mirror (0xffRRGGBB, row-major), kept by
-// the back-end operations of the second seam.
-extern std::array<uint32_t, LcdWidth * LcdHeight> LcdCells;
+// The LcdSurface cells (a ColourIndex 0..15 each) and their RGB mirror
+// (0xffRRGGBB), row-major, kept by the back-end operations of the second
+// seam.
+extern std::array<uint8_t, LcdWidth * LcdHeight> LcdCells;
 extern std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb;
 extern std::array<uint32_t, 16> LcdPaletteRgb;   // as red + 256 green + 65536 blue
 // Counts changes of the mirror, so a back-end can tell whether a pixel changed.
@@ -105,4 +106,4 @@ void LcdForgetTaken();
 // A cell as a window back-end shows it: the ColourIndex in the top byte, the
 // mirror's colour below, so that a cell changed to another index of the same
 // colour still counts as changed.
-inline uint32_t LcdShownValue(size_t i) { return LcdCells[i] << 24 | (LcdRgb[i] & 0xffffff); }
+inline uint32_t LcdShownValue(size_t i) { return uint32_t{LcdCells[i]} << 24 | (LcdRgb[i] & 0xffffff); }

@@ -13,7 +13,7 @@
 #include <cstring>
 #include "../../firmware/lcd_backend.h"
 
-std::array<uint32_t, LcdWidth * LcdHeight> LcdCells{};
+std::array<uint8_t, LcdWidth * LcdHeight> LcdCells{};
 std::array<uint32_t, LcdWidth * LcdHeight> LcdRgb = [] {
     std::array<uint32_t, LcdWidth * LcdHeight> black{};
     black.fill(0xff000000u);
@@ -54,9 +54,9 @@ static std::array<uint32_t, 16> MirrorPalette = [] {
 // A screen row of each colour as the cells and the mirror hold it, and the
 // run length from which comparing with them pays.
 constexpr int32_t LongRun = 64;
-static const std::array<std::array<uint32_t, LcdWidth>, 16> CellRows = [] {
-    std::array<std::array<uint32_t, LcdWidth>, 16> rows{};
-    for (uint32_t c = 0; c < 16; ++c) rows[c].fill(c);
+static const std::array<std::array<uint8_t, LcdWidth>, 16> CellRows = [] {
+    std::array<std::array<uint8_t, LcdWidth>, 16> rows{};
+    for (uint8_t c = 0; c < 16; ++c) rows[c].fill(c);
     return rows;
 }();
 static std::array<std::array<uint32_t, LcdWidth>, 16> MirrorRows = [] {
@@ -96,14 +96,14 @@ template <int32_t Stride>
 static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour) {
     const uint32_t rgb = MirrorPalette[colour];
     const size_t start = static_cast<size_t>(y) * LcdWidth + static_cast<size_t>(x);
-    uint32_t* cells = LcdCells.data() + start;
+    uint8_t* cells = LcdCells.data() + start;
     uint32_t* mirror = LcdRgb.data() + start;
     if constexpr (Stride == 1) {
         // A long run that holds the colour already (a clear of rows already
         // clear) is found by two block compares instead of a loop over it.
-        const size_t bytes = static_cast<size_t>(count) * sizeof(uint32_t);
-        if (count >= LongRun && std::memcmp(cells, CellRows[colour].data(), bytes) == 0 &&
-            std::memcmp(mirror, MirrorRows[colour].data(), bytes) == 0)
+        const size_t n = static_cast<size_t>(count);
+        if (count >= LongRun && std::memcmp(cells, CellRows[colour].data(), n * sizeof *cells) == 0 &&
+            std::memcmp(mirror, MirrorRows[colour].data(), n * sizeof *mirror) == 0)
             return;
     }
     int32_t k = 0;
@@ -114,8 +114,8 @@ static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour
     for (; k < count; ++k) {
         const size_t i = static_cast<size_t>(k * Stride);
         if (cells[i] == colour && mirror[i] == rgb) continue;
-        const uint32_t before = cells[i] << 24 | (mirror[i] & 0xffffff);
-        cells[i] = colour;
+        const uint32_t before = uint32_t{cells[i]} << 24 | (mirror[i] & 0xffffff);
+        cells[i] = static_cast<uint8_t>(colour);
         mirror[i] = rgb;
         ++LcdChangeCount;
         if (Stride == 1) NoteCell(start + i, x + k, y, before, shown);
