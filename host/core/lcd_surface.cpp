@@ -24,12 +24,22 @@ uint64_t LcdChangeCount = 0;
 uint64_t LcdRefusedCount = 0;
 
 // What each cell showed at the last take (as LcdShownValue), and how many
-// cells differ from it now, in all and by row and column.
+// cells differ from it now, in all and by row and column. A screen shows
+// few distinct values (an index with the colour its cells were drawn in), so
+// each cell keeps the number of its value in TakenValues, a byte instead of
+// the value's four.
 constexpr uint32_t NeverTaken = 0xffffffffu;   // no cell has it: its index is below 16
+constexpr uint8_t NeverTakenNumber = 255;
+static std::array<uint32_t, 256> TakenValues = [] {
+    std::array<uint32_t, 256> values{};
+    values.fill(NeverTaken);
+    return values;
+}();
+static uint32_t TakenValueCount = 0;   // numbers 0.. in use; 255 is NeverTaken's
 // Nothing taken yet: every cell differs.
-static std::array<uint32_t, LcdWidth * LcdHeight> Taken = [] {
-    std::array<uint32_t, LcdWidth * LcdHeight> never{};
-    never.fill(NeverTaken);
+static std::array<uint8_t, LcdWidth * LcdHeight> Taken = [] {
+    std::array<uint8_t, LcdWidth * LcdHeight> never{};
+    never.fill(NeverTakenNumber);
     return never;
 }();
 static std::array<uint16_t, LcdHeight> RowDiffers = [] {
@@ -75,7 +85,7 @@ static bool OnScreen(int32_t x, int32_t y) { return x >= 0 && x < LcdWidth && y 
 // Cell i at (x, y) now holds shown: the counts follow whether it differs
 // from what it held at the last take.
 static inline void NoteCell(size_t i, int32_t x, int32_t y, uint32_t before, uint32_t shown) {
-    const uint32_t taken = Taken[i];
+    const uint32_t taken = TakenValues[Taken[i]];
     if ((before != taken) == (shown != taken)) return;
     if (shown != taken) {
         ++RowDiffers[static_cast<size_t>(y)];
@@ -125,18 +135,54 @@ static inline void StoreRun(int32_t x, int32_t y, int32_t count, uint32_t colour
 
 // Every cell as never taken: whatever a window showed before is out of date.
 static void ForgetTaken() {
-    Taken.fill(NeverTaken);
+    Taken.fill(NeverTakenNumber);
+    TakenValues.fill(NeverTaken);
+    TakenValueCount = 0;
     RowDiffers.fill(LcdWidth);
     ColumnDiffers.fill(LcdHeight);
     Differs = LcdWidth * LcdHeight;
 }
 
 static ModuleState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, LcdChangeCount, LcdRefusedCount, Taken,
-                   RowDiffers, ColumnDiffers, Differs>
+                   TakenValues, TakenValueCount, RowDiffers, ColumnDiffers, Differs>
     LcdState;
 
 void LcdResetForNewRun() { LcdState.Reset(); }
 void LcdCopyState(StateCopyOp op) { LcdState.Copy(op); }
+
+// The number of value in TakenValues, given one if it has none; false when
+// every number is in use.
+static bool TakenNumber(uint32_t value, uint8_t& number) {
+    for (uint32_t n = 0; n < TakenValueCount; ++n)
+        if (TakenValues[n] == value) {
+            number = static_cast<uint8_t>(n);
+            return true;
+        }
+    if (TakenValueCount == NeverTakenNumber) return false;
+    TakenValues[TakenValueCount] = value;
+    number = static_cast<uint8_t>(TakenValueCount++);
+    return true;
+}
+
+// The cells of r as taken now; false when their values need more numbers
+// than there are (some are then taken, some not).
+static bool TakeCells(const LcdRect& r) {
+    uint32_t lastValue = NeverTaken;
+    uint8_t lastNumber = NeverTakenNumber;
+    for (int32_t y = r.y1; y <= r.y2; ++y) {
+        const size_t row = static_cast<size_t>(y) * LcdWidth;
+        for (int32_t x = r.x1; x <= r.x2; ++x) {
+            const size_t i = row + static_cast<size_t>(x);
+            const uint32_t value = LcdShownValue(i);
+            if (value != lastValue) {
+                if (!TakenNumber(value, lastNumber)) return false;
+                lastValue = value;
+            }
+            Taken[i] = lastNumber;
+        }
+    }
+    return true;
+}
 
 LcdRect LcdTakeChanges() {
     if (Differs == 0) return LcdNoRect;
@@ -151,9 +197,17 @@ LcdRect LcdTakeChanges() {
             if (r.x1 > x) r.x1 = x;
             r.x2 = x;
         }
-    for (int32_t y = r.y1; y <= r.y2; ++y) {
-        const size_t row = static_cast<size_t>(y) * LcdWidth;
-        for (int32_t x = r.x1; x <= r.x2; ++x) Taken[row + static_cast<size_t>(x)] = LcdShownValue(row + static_cast<size_t>(x));
+    if (!TakeCells(r)) {
+        // More values than numbers: number the screen's values afresh, or if
+        // even it shows more, take nothing; either way the window repaints
+        // all of it.
+        r = {0, 0, LcdWidth - 1, LcdHeight - 1};
+        TakenValues.fill(NeverTaken);
+        TakenValueCount = 0;
+        if (!TakeCells(r)) {
+            ForgetTaken();
+            return r;
+        }
     }
     std::fill(RowDiffers.begin() + r.y1, RowDiffers.begin() + r.y2 + 1, uint16_t{0});
     std::fill(ColumnDiffers.begin() + r.x1, ColumnDiffers.begin() + r.x2 + 1, uint16_t{0});

@@ -5,6 +5,7 @@
 #include "../../firmware/display/screen_text.h"
 #include "../../firmware/display/text.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -173,6 +174,49 @@ TEST_F(DrawTest, BackEndGathersTheCellsThatChanged) {
     EXPECT_EQ(LcdTakeChanges(), (LcdRect{5, 7, 300, 200}));
     LcdForgetTaken();
     EXPECT_EQ(LcdTakeChanges(), (LcdRect{0, 0, 319, 239}));
+}
+
+// A window that repaints only what each take answers shows what the mirror
+// holds, however many colours the cells have been drawn in: a cell keeps a
+// number of the value it was taken with, and when the numbers run out the
+// take answers the whole screen.
+TEST_F(DrawTest, TakesKeepAWindowLikeTheMirrorPastTheirNumbers) {
+    std::vector<uint32_t> window(LcdRgb.size(), 0);
+    LcdForgetTaken();
+    auto repaint = [&] {
+        const LcdRect r = LcdTakeChanges();
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x) window[y * 320 + x] = LcdRgb[y * 320 + x];
+        return r;
+    };
+    auto same = [&] { return std::equal(window.begin(), window.end(), LcdRgb.begin()); };
+    repaint();
+    ASSERT_TRUE(same());
+    // One cell in 300 colours: the numbers of the old ones run out once.
+    int whole = 0;
+    for (int k = 0; k < 300; ++k) {
+        SetPaletteEntry(5, k & 0xff, k >> 8, 7);
+        SetPixel(0, 0, 5);
+        const LcdRect r = repaint();
+        if (r == LcdRect{0, 0, 319, 239}) ++whole;
+        else ASSERT_EQ(r, (LcdRect{0, 0, 0, 0})) << k;
+        ASSERT_TRUE(same()) << k;
+    }
+    EXPECT_EQ(whole, 1);
+    // 300 cells in 300 colours at once: more than there are numbers.
+    for (int k = 0; k < 300; ++k) {
+        SetPaletteEntry(5, k & 0xff, k >> 8, 9);
+        SetPixel(k, 100, 5);
+        repaint();
+        ASSERT_TRUE(same()) << k;
+    }
+    EXPECT_EQ(repaint(), (LcdRect{0, 0, 319, 239}));
+    // A screen of few colours again: takes answer only what changed.
+    Blank();
+    repaint();
+    SetPixel(7, 8, 1);
+    EXPECT_EQ(repaint(), (LcdRect{7, 8, 7, 8}));
+    EXPECT_TRUE(same());
 }
 
 std::vector<uint8_t> Image(uint16_t w, uint16_t h, uint8_t bpp, uint8_t mask, uint8_t flag, std::vector<uint8_t> data,
