@@ -150,35 +150,36 @@ static ModuleState<LcdCells, LcdRgb, LcdPaletteRgb, MirrorPalette, MirrorRows, L
 void LcdResetForNewRun() { LcdState.Reset(); }
 void LcdCopyState(StateCopyOp op) { LcdState.Copy(op); }
 
+// By ColourIndex, the number a value of it had last: a guess, checked
+// before it is used (the numbers not in use hold NeverTaken, which no cell
+// shows).
+static std::array<uint8_t, 16> TakenGuess{};
+
 // The number of value in TakenValues, given one if it has none; false when
 // every number is in use.
 static bool TakenNumber(uint32_t value, uint8_t& number) {
-    for (uint32_t n = 0; n < TakenValueCount; ++n)
-        if (TakenValues[n] == value) {
-            number = static_cast<uint8_t>(n);
-            return true;
-        }
-    if (TakenValueCount == NeverTakenNumber) return false;
-    TakenValues[TakenValueCount] = value;
-    number = static_cast<uint8_t>(TakenValueCount++);
+    uint32_t n = 0;
+    while (n < TakenValueCount && TakenValues[n] != value) ++n;
+    if (n == TakenValueCount) {
+        if (n == NeverTakenNumber) return false;
+        TakenValues[n] = value;
+        ++TakenValueCount;
+    }
+    number = TakenGuess[value >> 24] = static_cast<uint8_t>(n);
     return true;
 }
 
 // The cells of r as taken now; false when their values need more numbers
 // than there are (some are then taken, some not).
 static bool TakeCells(const LcdRect& r) {
-    uint32_t lastValue = NeverTaken;
-    uint8_t lastNumber = NeverTakenNumber;
     for (int32_t y = r.y1; y <= r.y2; ++y) {
         const size_t row = static_cast<size_t>(y) * LcdWidth;
         for (int32_t x = r.x1; x <= r.x2; ++x) {
             const size_t i = row + static_cast<size_t>(x);
             const uint32_t value = LcdShownValue(i);
-            if (value != lastValue) {
-                if (!TakenNumber(value, lastNumber)) return false;
-                lastValue = value;
-            }
-            Taken[i] = lastNumber;
+            uint8_t number = TakenGuess[value >> 24];
+            if (TakenValues[number] != value && !TakenNumber(value, number)) return false;
+            Taken[i] = number;
         }
     }
     return true;
