@@ -3,8 +3,9 @@
 // localhost, and the CPU of the browser (every Chromium process) and of
 // zolmar-demo while idle at the main menu and while "L1 CONTINUOUS" measures.
 //
-// The idle page's CPU is set beside a page running only a 50-ms timer in the
-// same round: each round's ratio, then the medians.
+// The idle page's CPU is set beside the yardsticks measured in the same
+// round (a bare page, a page running only a 50-ms timer, a page whose canvas
+// changes once a second): each round's ratios, then the medians.
 //
 //   bench/web_figures.sh [--seconds S] [--rounds R] [--port P] [--display N]
 //     (builds nothing; run scripts/web.sh and the normal build first)
@@ -37,29 +38,42 @@ for (let i = 2; i < process.argv.length; ++i) {
 const Seconds = Options.seconds;
 const Clock = "2026-12-18T10:00:00";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const ClockTicks = 100;   // USER_HZ of /proc/PID/stat
-
-// utime + stime of pid and all its descendants, in seconds.
-function treeCpu(root) {
+// The run time of each thread of pid and all its descendants, in seconds
+// by thread id: what the kernel keeps in nanoseconds
+// (/proc/PID/task/TID/schedstat), so a window of a few seconds at a fraction
+// of a percent is not lost in the 10-ms steps of /proc/PID/stat.
+function treeThreads(root) {
   const parents = new Map();
   for (const d of readdirSync("/proc")) {
     if (!/^\d+$/.test(d)) continue;
     try {
       const stat = readFileSync(`/proc/${d}/stat`, "utf8");
-      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / ClockTicks });
+      parents.set(Number(d), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
     } catch {
       // gone meanwhile
     }
   }
-  let total = 0;
-  for (const [pid, p] of parents) {
-    for (let q = pid; q > 1; q = parents.get(q)?.ppid ?? 0)
-      if (q === root) {
-        total += p.cpu;
-        break;
-      }
+  const threads = new Map();
+  for (const pid of parents.keys()) {
+    let q = pid;
+    while (q > 1 && q !== root) q = parents.get(q) ?? 0;
+    if (q !== root) continue;
+    try {
+      for (const t of readdirSync(`/proc/${pid}/task`))
+        threads.set(t, Number(readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]) / 1e9);
+    } catch {
+      // gone meanwhile
+    }
   }
+  return threads;
+}
+
+// The CPU seconds of root's tree between two treeThreads: a thread started
+// meanwhile counts whole; one that ended takes only its last stretch with it
+// (the browser's idle workers end after a long rest).
+function cpuBetween(before, after) {
+  let total = 0;
+  for (const [t, s] of after) total += s - (before.get(t) ?? 0);
   return total;
 }
 
@@ -158,25 +172,31 @@ async function main() {
       },
     },
   ];
-  // Yardsticks: the same browser with a page that only holds a canvas, and
-  // with one that only runs a 50-ms timer, as the pump's tick does.
+  // Yardsticks: the same browser with a page that only holds a canvas, with
+  // one that only runs a 50-ms timer, as the pump's tick did, and with one
+  // whose canvas changes a few digits' worth once a second, as the status
+  // line's clock does: the least a page with a ticking clock can cost.
   const yardsticks = [
     ["bare page with a canvas", "data:text/html,<canvas width=320 height=240></canvas>"],
     ["page with only a 50-ms timer", "data:text/html,<script>setInterval(() => {}, 50)</script>"],
+    ["page whose canvas changes once a second", "data:text/html,<canvas width=320 height=240></canvas><script>" +
+      "const g = document.querySelector('canvas').getContext('2d'); let n = 0;" +
+      "setInterval(() => { g.fillStyle = n++ % 2 ? '%23000' : '%23fff'; g.fillRect(200, 2, 24, 9); }, 1000)</script>"],
   ];
   const figures = {};
   const note = (name, value) => (figures[name] ??= []).push(value);
   const timer = yardsticks[1][0];
+  const ratios = [["timer page", yardsticks[1][0]], ["bare page", yardsticks[0][0]], ["one-second canvas page", yardsticks[2][0]]];
   for (let round = 1; round <= Options.rounds; ++round) {
     for (const [name, url] of yardsticks) {
       const b = await Browser.launch();
       const page = await b.open(url);
       await sleep(2000);
-      const b0 = treeCpu(b.child.pid), t0 = Date.now();
+      const b0 = treeThreads(b.child.pid), t0 = Date.now();
       await sleep(Seconds * 1000);
       const minutes = (Date.now() - t0) / 60000;
-      note(name, (treeCpu(b.child.pid) - b0) / minutes);
-      console.log(`round ${round}: ${name}: browser ${figures[name].at(-1).toFixed(2)} s/min`);
+      note(name, cpuBetween(b0, treeThreads(b.child.pid)) / minutes);
+      console.log(`round ${round}: ${name}: browser ${figures[name].at(-1).toFixed(3)} s/min`);
       await page.close();
       await b.close();
     }
@@ -190,17 +210,22 @@ async function main() {
       // ZOLMAR_FIGURES_SHOTS=DIR: the desktop's screen of each phase, to check.
       if (process.env.ZOLMAR_FIGURES_SHOTS)
         execFileSync("import", ["-window", "root", join(process.env.ZOLMAR_FIGURES_SHOTS, `desktop-${phases.indexOf(phase)}.png`)], { env });
-      const b0 = treeCpu(b.child.pid), d0 = treeCpu(demo.pid), x0 = treeCpu(xvfb.pid), t0 = Date.now();
+      const b0 = treeThreads(b.child.pid), d0 = treeThreads(demo.pid), x0 = treeThreads(xvfb.pid), t0 = Date.now();
       await sleep(Seconds * 1000);
       const minutes = (Date.now() - t0) / 60000;
-      const browserCpu = (treeCpu(b.child.pid) - b0) / minutes, demoCpu = (treeCpu(demo.pid) - d0) / minutes;
-      const xCpu = (treeCpu(xvfb.pid) - x0) / minutes;
-      const ratio = browserCpu / figures[timer].at(-1);
+      const browserCpu = cpuBetween(b0, treeThreads(b.child.pid)) / minutes;
+      const demoCpu = cpuBetween(d0, treeThreads(demo.pid)) / minutes;
+      const xCpu = cpuBetween(x0, treeThreads(xvfb.pid)) / minutes;
       note(phase.name, browserCpu);
       note(`${phase.name}, zolmar-demo`, demoCpu);
       note(`${phase.name}, its Xvfb`, xCpu);
-      note(`${phase.name}, ratio to the ${timer}`, ratio);
-      console.log(`round ${round}: ${phase.name}: browser ${browserCpu.toFixed(2)} s/min (${ratio.toFixed(2)} x the ${timer}), ` +
+      const shown = [];
+      for (const [short, yardstick] of ratios) {
+        const ratio = browserCpu / figures[yardstick].at(-1);
+        note(`${phase.name}, ratio to the ${short}`, ratio);
+        shown.push(`${ratio.toFixed(2)} x the ${short}`);
+      }
+      console.log(`round ${round}: ${phase.name}: browser ${browserCpu.toFixed(3)} s/min (${shown.join(", ")}), ` +
         `zolmar-demo ${demoCpu.toFixed(3)} s/min, its Xvfb ${xCpu.toFixed(3)} s/min (over ${Seconds} s)`);
       await page.close();
       await b.close();
@@ -209,7 +234,8 @@ async function main() {
     }
   }
   for (const [name, values] of Object.entries(figures))
-    console.log(`median: ${name}: ${median(values).toFixed(name.includes("ratio") ? 2 : 3)}${name.includes("ratio") ? " x" : " s/min"}`);
+    console.log(`median: ${name}: ${median(values).toFixed(name.includes("ratio") ? 2 : 3)}${name.includes("ratio") ? " x" : " s/min"}` +
+      (name.includes("ratio") ? ` (rounds: ${values.map((v) => v.toFixed(2)).join(", ")})` : ""));
   rmSync(home, { recursive: true, force: true });
   xvfb.kill();
   server.close();

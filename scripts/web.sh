@@ -19,7 +19,7 @@ scripts/deps.sh --web
 export NODE_PATH=/usr/share/nodejs
 toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
 cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
-cmake --build build-web -j"$(nproc)"
+cmake --build build-web -j"${ZOLMAR_JOBS:-$(nproc)}"
 echo "The page: build-web/index.html"
 $build_only && exit 0
 port="${ZOLMAR_WEB_PORT:-8019}"

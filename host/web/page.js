@@ -592,11 +592,20 @@ const ZolmarPage = (() => {
 
   let readOut = { status: "", lines: [] }, readIn = null;
 
-  function showScreenText() {
+  // The status line's text node, written in place: its clock changes every
+  // second, and a new node each time would be laid out anew.
+  function showStatus() {
     const status = document.getElementById("lcd-status");
+    if (!status.firstChild) status.appendChild(document.createTextNode(""));
+    const shown = state.lit ? readOut.status : "";
+    if (status.firstChild.data !== shown) status.firstChild.data = shown;
+    state.screenText = { status: shown, lines: state.screenText.lines };
+  }
+
+  function showScreenText() {
     const box = document.getElementById("lcd-lines");
     const lines = state.lit ? readOut.lines : [{ text: text("off"), highlighted: false }];
-    status.textContent = state.lit ? readOut.status : "";
+    showStatus();
     // Only the lines that changed are replaced, so a screen reader hears
     // what is new.
     while (box.children.length > lines.length) box.lastChild.remove();
@@ -613,7 +622,7 @@ const ZolmarPage = (() => {
         p.textContent = l.text;
       }
     });
-    state.screenText = { status: status.textContent, lines: lines.map((l) => (l.highlighted ? "> " : "") + l.text) };
+    state.screenText = { status: state.screenText.status, lines: lines.map((l) => (l.highlighted ? "> " : "") + l.text) };
   }
 
   // ---- files ----
@@ -915,7 +924,11 @@ const ZolmarPage = (() => {
       if (state.firstPaintMs < 0) state.firstPaintMs = now;
       if (on && state.firstLitMs < 0) state.firstLitMs = now;
       if (state.lit && !on) ++state.offCount;
+      if (state.lit === on) return;
+      // The text alternative follows at once: the screen's texts arrive
+      // before the paint that lights or darkens the LCD.
       state.lit = on;
+      showScreenText();
     },
 
     snap,
@@ -964,6 +977,10 @@ const ZolmarPage = (() => {
     screenTextEnd() {
       readOut = readIn;
       showScreenText();
+    },
+    screenStatus(status) {
+      readOut = { status, lines: readOut.lines };
+      showStatus();
     },
 
     language(tag) {

@@ -84,6 +84,8 @@ EM_JS(void, WebScreenTextBegin, (const char* status), { ZolmarPage.screenTextBeg
 EM_JS(void, WebScreenTextLine, (const char* text, bool highlighted),
       { ZolmarPage.screenTextLine(UTF8ToString(text), !!highlighted); });
 EM_JS(void, WebScreenTextEnd, (), { ZolmarPage.screenTextEnd(); });
+// Only the status line changed (its clock, once a second): the lines stand.
+EM_JS(void, WebScreenStatus, (const char* status), { ZolmarPage.screenStatus(UTF8ToString(status)); });
 // The language the instrument's screens are in, as a language tag.
 EM_JS(void, WebLanguage, (const char* tag), { ZolmarPage.language(UTF8ToString(tag)); });
 // A recording ended: the movie's bytes and the key script that replays it.
@@ -631,6 +633,11 @@ uint32_t ReportedLanguage = ~0u;
 void ReportScreenText() {
     ScreenReading r = ShownPage == 0 ? ReadScreen() : ScreenReading{};
     if (ReadOutOnce && r == ReadOut) return;
+    if (ReadOutOnce && r.lines == ReadOut.lines) {
+        ReadOut.statusLine = std::move(r.statusLine);
+        WebScreenStatus(ReadOut.statusLine.c_str());
+        return;
+    }
     ReadOutOnce = true;
     ReadOut = std::move(r);
     WebScreenTextBegin(ReadOut.statusLine.c_str());

@@ -178,8 +178,21 @@ test("the LCD's texts are read in order, the changed lines only, politely", asyn
     await page.waitFor("zolmar.screenText.lines.includes('> L2 INDIVIDUAL')", 5000, "the choice to move");
     await sleep(200);
     assert.deepEqual(await page.evaluate("[...touched].sort()"), ["L1 INDIVIDUAL", "L2 INDIVIDUAL"]);
-    // The status line is not a live region: its clock ticks every second.
+    // The status line is not a live region: its clock ticks every second,
+    // and a tick leaves the lines alone.
     assert.equal(await page.evaluate("document.getElementById('lcd-status').closest('[aria-live]')"), null);
+    const status = "document.getElementById('lcd-status').textContent";
+    const before = await page.evaluate(status);
+    await page.evaluate("touched.clear()");
+    await page.waitFor(`${status} !== ${JSON.stringify(before)}`, 5000, "the status line's clock to tick");
+    assert.match(await page.evaluate(status), /^18\/12\/2026-10:00:\d\d Batt:>95% Mem:100%$/);
+    assert.equal(await page.evaluate("zolmar.screenText.status"), await page.evaluate(status));
+    assert.deepEqual(await page.evaluate("[...touched]"), []);
+    // Switched off, the text says so at once.
+    await page.key("F12", "F12", 123);
+    await page.waitFor("!zolmar.lit", 10000, "the LCD to go dark");
+    assert.deepEqual(await page.evaluate(`[...${region}.children].map((p) => p.textContent)`), ["The instrument is off."]);
+    assert.equal(await page.evaluate(status), "");
   } finally {
     await page.close();
   }
