@@ -592,8 +592,8 @@ const ZolmarPage = (() => {
 
   let readOut = { status: "", lines: [] }, readIn = null;
 
-  // The status line's text node, written in place: its clock changes every
-  // second, and a new node each time would be laid out anew.
+  // The status line, apart from the lines: its clock changes every second,
+  // and then only its one text node is written, in place.
   function showStatus() {
     const status = document.getElementById("lcd-status");
     if (!status.firstChild) status.appendChild(document.createTextNode(""));
