@@ -6,7 +6,9 @@
 // for the next moment the timeline has something due (the tick the firmware
 // waits for, the next second, the movie's next record, a look at the memory
 // image after a key), and input, the key buttons' repeats and the delay
-// timer wake it by themselves. Because the program never returns to an event
+// timer wake it by themselves. While the firmware waits for every tick (a
+// continuous measurement) that timer repeats every 50 ms instead of being
+// killed and started again at each one. Because the program never returns to an event
 // loop of its own, deferred deletes are sent by hand after every pump.
 #include "desktop.h"
 #include "host.h"
@@ -31,7 +33,8 @@ static bool StartUpFinished = false;   // the first frame is on the screen
 static std::chrono::steady_clock::time_point ClockEpoch;
 static bool ClockRunning = false;
 static int WakeTimerId = 0;
-static uint64_t WakeTimerAt = HostNever;
+static uint64_t WakeTimerAt = HostNever;   // its next firing
+static bool WakeTimerRepeats = false;      // every HostTickMs from WakeTimerAt on
 
 // Virtual time (tests): the clock stands still until the pump, with nothing
 // left to dispatch, moves it to the next moment due.
@@ -60,7 +63,7 @@ static uint64_t SteadyClockMs() {
 }
 uint64_t (*DesktopClockMs)() = SteadyClockMs;
 
-static void SetWakeTimer();
+static void SetWakeTimer(bool keepEarlier = false);
 
 void StartDesktopClock() {
     // Goes on from where the timeline is (a window made again in a test).
@@ -74,6 +77,7 @@ static void StopWakeTimer() {
     if (WakeTimerId != 0 && Desktop.main) Desktop.main->killTimer(WakeTimerId);
     WakeTimerId = 0;
     WakeTimerAt = HostNever;
+    WakeTimerRepeats = false;
 }
 
 void StopDesktopClock() {
@@ -106,34 +110,71 @@ static void RunImageLook(uint64_t now) {
 
 // The timer is set again after every run of the clock, so the timeline runs
 // under any event loop (a message box's, a test's) as the timers did.
-void DesktopRunClock() {
+// keepEarlier: a repeating timer that fires before the next moment due may
+// go on; the firmware is about to run and pump again, and the pump sets it
+// right before it sleeps.
+static void RunClock(bool keepEarlier) {
     if (!ClockRunning) return;
     const uint64_t now = DesktopClockMs();
     HostClockRunTo(now);
     if (ImageLook) RunImageLook(now);
-    SetWakeTimer();
+    SetWakeTimer(keepEarlier);
 }
 
+void DesktopRunClock() { RunClock(false); }
+
+bool IsWakeTimer(int timerId) { return timerId != 0 && timerId == WakeTimerId; }
+
 bool WakeTimerFired(int timerId) {
-    if (timerId == 0 || timerId != WakeTimerId) return false;
-    StopWakeTimer();   // one-shot
-    DesktopRunClock();
+    if (!IsWakeTimer(timerId)) return false;
+    if (WakeTimerRepeats) {
+        WakeTimerAt += HostTickMs;
+        // A whole tick late, Qt counts the next firing from now: off the
+        // ticks, so it is set anew.
+        if (DesktopClockMs() >= WakeTimerAt) StopWakeTimer();
+    } else {
+        StopWakeTimer();   // one-shot
+    }
+    // A firing that woke the firmware leaves a repeating timer alone: the
+    // firmware's next wait is most likely for the next tick, where it fires
+    // next. One that woke nobody (the firmware busy elsewhere, a message
+    // box's loop) sets it to what is due.
+    const uint64_t seen = HostEventCount;
+    RunClock(true);
+    if (HostEventCount == seen) SetWakeTimer();
     return true;
 }
 
 static uint64_t NextDue() { return std::min(HostClockNextDue(), ImageLook ? ImageLookAt : HostNever); }
 
+// The tick the firmware waits for is due within (49, 50] ms: a 50-ms timer
+// started now fires first within the millisecond after it, as a timer for
+// the whole milliseconds until it would.
+static bool OneTickAhead(uint64_t due) {
+    if (DesktopClockMs != SteadyClockMs) return false;
+    const auto since = std::chrono::steady_clock::now() - ClockEpoch;
+    const int64_t left = static_cast<int64_t>(due * 1000) -
+                         std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+    return left > static_cast<int64_t>(HostTickMs - 1) * 1000 && left <= static_cast<int64_t>(HostTickMs) * 1000;
+}
+
 // One precise timer for the next moment due, set again only when it moves.
-static void SetWakeTimer() {
+// A tick one tick ahead starts a repeating timer: Qt keeps its phase (the
+// next firing is one interval after the last one due, not after the late
+// one), so it goes on firing within the millisecond after each tick.
+static void SetWakeTimer(bool keepEarlier) {
     if (!ClockRunning || !Desktop.main || VirtualTime) return;
     const uint64_t due = NextDue();
     if (due == WakeTimerAt) return;
+    if (keepEarlier && WakeTimerRepeats && due > WakeTimerAt) return;
+    const uint64_t now = DesktopClockMs();
     StopWakeTimer();
     if (due == HostNever) return;
-    const uint64_t now = DesktopClockMs();
-    const uint64_t wait = due > now ? due - now : 0;
+    const bool repeats = due == HostClock.nextTickAt && OneTickAhead(due);
+    const uint64_t wait = repeats ? HostTickMs : due > now ? due - now : 0;
     WakeTimerId = Desktop.main->startTimer(std::chrono::milliseconds(std::min<uint64_t>(wait, INT_MAX)), Qt::PreciseTimer);
     WakeTimerAt = WakeTimerId != 0 ? due : HostNever;
+    WakeTimerRepeats = WakeTimerId != 0 && repeats;
 }
 
 // ---- virtual time ----
@@ -199,7 +240,8 @@ void PlatformWaitAndDispatch() {
         const uint64_t next = VirtualTime ? NextVirtualMoment() : HostNever;
         const bool wait = !VirtualTime || next == HostNever;
         QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-        DesktopRunClock();
+        // Back to the firmware, whose next wait sets the timer before it sleeps.
+        RunClock(HostEventCount != seen);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!StartUpFinished && LcdPaintCount > 0) {
             StartUpFinished = true;

@@ -157,6 +157,7 @@ void StopDesktopClock();
 void DesktopRunClock();
 // True when timerId was the wake timer.
 bool WakeTimerFired(int timerId);
+bool IsWakeTimer(int timerId);
 // Where the desktop's timeline takes its milliseconds from: the monotonic
 // clock since StartDesktopClock, or the virtual clock.
 extern uint64_t (*DesktopClockMs)();

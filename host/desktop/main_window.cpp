@@ -67,7 +67,10 @@ bool HostWindow::event(QEvent* e) {
     // What a key or a click does happens at its moment on the timeline: the
     // ticks and seconds until then are run first (a key recorded into a
     // movie carries the tick it came at).
-    if (e->type() != QEvent::Paint) DesktopRunClock();
+    // The wake timer runs the clock itself.
+    if (e->type() != QEvent::Paint &&
+        !(e->type() == QEvent::Timer && IsWakeTimer(static_cast<QTimerEvent*>(e)->timerId())))
+        DesktopRunClock();
     if (procedure && procedure(*this, *e)) return true;
     return QWidget::event(e);
 }
