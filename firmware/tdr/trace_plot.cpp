@@ -7,6 +7,7 @@
 #include "../display/text_table.h"
 #include "../params/option_tables.h"
 #include "../params/params.h"
+#include <cstring>
 
 TraceView View;
 bool PlotRemembersColumns = true;
@@ -222,7 +223,14 @@ void WhiteColumn(ColumnMemory<Columns>& m, size_t i) {
     m.shown[i].clean = true;
 }
 
-void ForgetColumns() { WatchedAreasIntact &= ~((1u << PlotArea) | (1u << OverviewArea)); }
+// Set after a redraw that drew nothing and left its inputs as it found
+// them: a redraw from the same inputs would do the same, so it need not run.
+bool PlotSettled = false;
+
+void ForgetColumns() {
+    WatchedAreasIntact &= ~((1u << PlotArea) | (1u << OverviewArea));
+    PlotSettled = false;
+}
 
 // The plot white: filled whole, or cleared where it was drawn. Answers
 // whether it is known afterwards: filled whole it is; cleared, only if
@@ -415,6 +423,77 @@ void PrintArrow(int32_t x, uint8_t glyph, bool more) {
 
 void BlankReadout(int32_t y) { FillRect(ReadoutX, y, LcdWidth - ReadoutX, FontHeight, 0); }
 
+// The traces a redraw draws in a mode.
+struct DrawnTraces {
+    bool envelopes, second, l1;
+};
+DrawnTraces TracesDrawn(const MeasuringModeRow& mode) {
+    return {mode.longTime && Traces.traceValid,
+            (mode.second == SecondTrace::SecondPass && Traces.traceValid) || mode.second == SecondTrace::Memory,
+            Traces.traceValid};
+}
+
+// Everything a redraw reads, as it was after the last redraw that drew
+// nothing: the argument, the mode, the traces, the view, what the plot and
+// the bar show and whether they are still trusted. Compared as bytes: a
+// difference in padding only costs a redraw.
+struct RedrawInputs {
+    bool partial, traceValid;
+    uint32_t mode, watched;
+    TraceBuffer l1, second, envelopeMin, envelopeMax;
+    TraceView view;
+    PlotDirt dirt;
+    OverviewDirt barDirt;
+    std::array<ColumnPicture, PlotColumns> plotShown;
+    std::array<ColumnPicture, OverviewColumns> barShown;
+};
+RedrawInputs LastQuietRedraw;
+
+constexpr uint32_t WatchedPlotBits = (1u << PlotArea) | (1u << OverviewArea);
+
+template <typename T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameRedrawInputs(bool partial) {
+    const RedrawInputs& r = LastQuietRedraw;
+    if (r.partial != partial || r.traceValid != Traces.traceValid || r.mode != ParamGet(ParamIdMode) ||
+        r.watched != (WatchedAreasIntact & WatchedPlotBits) || !SameBytes(r.view, View))
+        return false;
+    // Only the traces the mode draws: the same mode draws the same ones.
+    const DrawnTraces drawn = TracesDrawn(MeasuringModeOf(r.mode));
+    return (!drawn.l1 || SameBytes(r.l1, Traces.l1)) && (!drawn.second || SameBytes(r.second, Traces.second)) &&
+           (!drawn.envelopes ||
+            (SameBytes(r.envelopeMin, Traces.envelopeMin) && SameBytes(r.envelopeMax, Traces.envelopeMax))) &&
+           SameBytes(r.dirt, Dirt) && SameBytes(r.barDirt, BarDirt) && SameBytes(r.plotShown, PlotMemory.shown) &&
+           SameBytes(r.barShown, BarMemory.shown);
+}
+
+void RememberRedrawInputs(bool partial) {
+    RedrawInputs& r = LastQuietRedraw;
+    r.partial = partial;
+    r.traceValid = Traces.traceValid;
+    r.mode = ParamGet(ParamIdMode);
+    r.watched = WatchedAreasIntact & WatchedPlotBits;
+    std::memcpy(&r.view, &View, sizeof View);
+    std::memcpy(&r.l1, &Traces.l1, sizeof Traces.l1);
+    std::memcpy(&r.second, &Traces.second, sizeof Traces.second);
+    std::memcpy(&r.envelopeMin, &Traces.envelopeMin, sizeof Traces.envelopeMin);
+    std::memcpy(&r.envelopeMax, &Traces.envelopeMax, sizeof Traces.envelopeMax);
+    std::memcpy(&r.dirt, &Dirt, sizeof Dirt);
+    std::memcpy(&r.barDirt, &BarDirt, sizeof BarDirt);
+    std::memcpy(&r.plotShown, &PlotMemory.shown, sizeof PlotMemory.shown);
+    std::memcpy(&r.barShown, &BarMemory.shown, sizeof BarMemory.shown);
+}
+
+template <size_t Columns>
+bool AnyColumnDrawn(const ColumnMemory<Columns>& m) {
+    for (bool d : m.drawing)
+        if (d) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- view ----
@@ -519,9 +598,14 @@ void EraseCursorLines() {
 }
 
 void RedrawPlot(bool partial) {
+    // Same inputs as a redraw that drew nothing and changed none of them:
+    // this one would do exactly the same.
+    const bool sameInputs = PlotRemembersColumns && SameRedrawInputs(partial);
+    if (sameInputs && PlotSettled) return;
     const MeasuringModeRow& mode = MeasuringModeOf(ParamGet(ParamIdMode));
     const bool overview = !partial && View.overviewEnabled;
-    const bool envelopes = mode.longTime && Traces.traceValid;
+    const DrawnTraces drawn = TracesDrawn(mode);
+    const bool envelopes = drawn.envelopes;
     bool clearing = !partial;
     if (envelopes) {
         // Persistence: the plot is cleared only when the view has moved, so
@@ -534,6 +618,7 @@ void RedrawPlot(bool partial) {
     // need not be watched meanwhile.
     const bool plotKnown = Trusted(PlotArea) || (clearing && !Dirt.known);
     const bool barKnown = Trusted(OverviewArea);
+    const bool whitened = clearing && !Dirt.known;
     ForgetColumns();
     if (overview) BeginColumns(BarMemory, barKnown, false);
     if (!partial) DrawOverview(nullptr, 0);
@@ -547,11 +632,11 @@ void RedrawPlot(bool partial) {
             DrawOverview(&Traces.envelopeMax, Black);
         }
     }
-    if ((mode.second == SecondTrace::SecondPass && Traces.traceValid) || mode.second == SecondTrace::Memory) {
+    if (drawn.second) {
         DrawTrace(Traces.second, Blue, View.secondOffset);
         if (!partial) DrawOverview(&Traces.second, Blue);
     }
-    if (Traces.traceValid) {
+    if (drawn.l1) {
         DrawTrace(Traces.l1, Black, 0);
         if (!partial) DrawOverview(&Traces.l1, Black);
     }
@@ -564,6 +649,13 @@ void RedrawPlot(bool partial) {
     // it was known: the box is known from here on.
     if (overview) EndColumns(BarMemory);
     if (overview || barKnown) WatchArea(OverviewArea, OverviewBox);
+
+    // Drew nothing: remembered, and settled once a redraw from what it
+    // left finds the same and leaves it so.
+    const bool quiet = PlotRemembersColumns && !whitened && !AnyColumnDrawn(PlotMemory) &&
+                       !(overview && AnyColumnDrawn(BarMemory));
+    PlotSettled = quiet && sameInputs && SameRedrawInputs(partial);
+    if (quiet && !PlotSettled) RememberRedrawInputs(partial);
 }
 
 void ForgetPlotArea() {
@@ -617,7 +709,7 @@ void DrawReadouts() {
     SetNormalColours();
 }
 
-static ModuleState<View, Dirt, BarDirt, Deferred> TraceViewState;
+static ModuleState<View, Dirt, BarDirt, Deferred, PlotSettled> TraceViewState;
 
 // What the columns show is forgotten, not kept: it holds only for the
 // screen it was remembered on.
