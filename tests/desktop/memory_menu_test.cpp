@@ -587,9 +587,10 @@ private Q_SLOTS:
         if (!asan.isEmpty()) qputenv("ASAN_OPTIONS", asan);
         unsetenv("DISPLAY");
         const QString why = WaitForLock(pid, dir.path(), lock);
-        // A server the program cannot reach is this machine's fault, not the
-        // program's: nothing here tests connecting.
-        if (why.contains("could not connect to display")) QSKIP(qPrintable(why));
+        // A server the program cannot reach, or a platform plugin that cannot
+        // start on it, is this machine's fault, not the program's: nothing
+        // here tests connecting.
+        if (why.contains("could not connect to display") || why.contains("platform plugin")) QSKIP(qPrintable(why));
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY(!QFile::exists(image));
         kill(server, SIGTERM);
