@@ -7,14 +7,8 @@ set -euo pipefail
 [ $# -le 1 ] && [[ "${1:-x}" != -* ]] || { echo "$0: unknown argument '$1' (only FILE)" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/resources/demo-memory.img}")
-headless=${ZOLMAR_HEADLESS:+$(realpath "$ZOLMAR_HEADLESS")}
+headless=$("$root/scripts/headless-tool.sh")
 cd "$root"
-if [ -z "$headless" ]; then
-  scripts/deps.sh
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target zolmar-headless >/dev/null
-  headless=build/host/zolmar-headless
-fi
 keys=$(sed 's/#.*//' scripts/demo-memory.keys)
 
 # From an empty memory, in a folder of its own beside the result, so that

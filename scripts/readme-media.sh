@@ -10,14 +10,8 @@ set -euo pipefail
 case "${1:-}" in -*) echo "$0: unknown argument '$1' (it takes at most a folder)" >&2; exit 2 ;; esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/media}")
-tool=${ZOLMAR_HEADLESS:+$(realpath "$ZOLMAR_HEADLESS")}
+tool=$("$root/scripts/headless-tool.sh")
 cd "$root"
-if [ -z "$tool" ]; then
-  scripts/deps.sh
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target zolmar-headless >/dev/null
-  tool=build/host/zolmar-headless
-fi
 media=docs/media
 clock="2026-12-18 10:00:00"
 mkdir -p "$out"

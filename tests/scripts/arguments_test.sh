@@ -26,6 +26,7 @@ refused scripts/fuzz.sh 10 20
 refused scripts/soak.sh 10 many
 refused scripts/soak.sh 1 2 3
 refused scripts/demo-memory.sh --help
+refused scripts/headless-tool.sh --bogus
 refused bench/desktop_idle.sh -x
 refused bench/desktop_startup.sh -x
 refused bench/web_figures.sh --bogus
